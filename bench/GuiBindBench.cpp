@@ -15,7 +15,11 @@
 //
 // The drawing bindings: a graphic list box's whole SelectedKeys array read
 // from Lua on lists of 1,000 and of 100,000 items with every tenth
-// selected, compared per item (goal at most 1.5x: linear); and a Lua Draw
+// selected, compared per item (goal at most 1.5x: linear), beside its floor:
+// a bare C++ walk reading the two fields of each item the selection walk of
+// a list without a widget reads (IndexHandle and Selected), which grows as
+// the items outgrow the caches (100,000 items of 168 bytes), and the list's
+// own walk (SelectedIndices) called from C++ alone; and a Lua Draw
 // handler's 1,000 DrawFilledRectangle calls beside the same calls made from
 // C++ on the same painter of a headless bitmap (goal at most 2x).
 #include <benchmark/benchmark.h>
@@ -27,6 +31,7 @@
 #include <string>
 
 #include "BenchGUI.h"
+#include "BenchLua.h"
 #include "GuiBenchStart.h"
 #include "BenchTimes.h"
 #include "engine/lua/Engine.h"
@@ -74,7 +79,7 @@ class BindDrawWidget : public gui_widget {
 
 // The registry of Root and GUI, a script host with the API in its Lua
 // state, the objects read as globals and the reading loops compiled once.
-struct Reads {
+struct Reads : tavbench::LuaChunks {
   Reads() {
     TAV::API* api = tavbench::StartRegisteredGUI();
     TAV::gEngine = new TAV::Engine();
@@ -92,14 +97,14 @@ struct Reads {
     Global("control", control, "GUI.Control");
     Global("instance", instance, "Root.Instance");
     Global("node", node, "Root.ScriptNode");
-    index = Loop("control.Index");
-    id = Loop("instance.ID");
-    position = Loop("control.Position.X");
-    nodePosition = Loop("node.Position.X");
+    index = Loop("control.Index", kReads);
+    id = Loop("instance.ID", kReads);
+    position = Loop("control.Position.X", kReads);
+    nodePosition = Loop("node.Position.X", kReads);
     Global("few", Tabbed(10), "GUI.Notebook");
     Global("many", Tabbed(10000), "GUI.Notebook");
-    fewTab = Loop("#few:_GetAt_Tabs(i % 10).Text");
-    manyTab = Loop("#many:_GetAt_Tabs(i * 7 % 10000).Text");
+    fewTab = Loop("#few:_GetAt_Tabs(i % 10).Text", kReads);
+    manyTab = Loop("#many:_GetAt_Tabs(i * 7 % 10000).Text", kReads);
     adds = Chunk("local tab = GUI.NotebookTab._New() tab.Text = 'tab' "
                  "return function(books, tabs) for b = 1, books do local book = GUI.Notebook._New() "
                  "for i = 1, tabs do book:_Add_Tabs(tab) end end return 0 end");
@@ -126,28 +131,6 @@ struct Reads {
     return book;
   }
 
-  void Global(const char* name, const TAV::StrongPtr<TAV::Abstract>& object, const char* type) {
-    TAV::LuaPushStrongPtr(lua, object, TAV::gAPI->Find(type));
-    TAV::LuaSetField(lua, name, true, true);
-  }
-
-  // A function summing the expression over kReads reads, kept in the
-  // registry.
-  int Loop(const char* read) {
-    const std::string code = "return function() local sum = 0 for i = 1, " + std::to_string(kReads) +
-                             " do sum = sum + " + read + " end return sum end";
-    return Chunk(code.c_str());
-  }
-
-  // The function the chunk returns, kept in the registry.
-  int Chunk(const char* code) {
-    if (luaL_dostring(lua, code) != LUA_OK) {
-      std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
-      std::exit(1);
-    }
-    return luaL_ref(lua, LUA_REGISTRYINDEX);
-  }
-
   // One Draw event on the bitmap, `draw` run inside it.
   template <class F> void Painting(F&& draw) {
     gui_paint_event event(&widget, gui_rect());
@@ -171,22 +154,7 @@ struct Reads {
     });
   }
 
-  // Calls the registry's function `loop`, with the integer arguments given.
-  template <class... Args> void Run(int loop, Args... args) {
-    lua_rawgeti(lua, LUA_REGISTRYINDEX, loop);
-    (lua_pushinteger(lua, args), ...);
-    Call(sizeof...(Args));
-  }
-  void Call(int arguments) {
-    if (lua_pcall(lua, arguments, 1, 0) != LUA_OK) {
-      std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
-      std::exit(1);
-    }
-    benchmark::DoNotOptimize(lua_tonumber(lua, -1));
-    lua_pop(lua, 1);
-  }
 
-  lua_State* lua = nullptr;
   TAV::StrongPtr<GUI::Control> control;
   TAV::StrongPtr<Root::Instance> instance;
   TAV::StrongPtr<Root::ScriptNode> node;
@@ -218,6 +186,30 @@ GUI_BIND_BENCH(ManyTabsRead, manyTab, "lent tab of 10,000")
 GUI_BIND_BENCH(SelectedKeysSmall, smallKeys, tavbench::SizedName("SelectedKeys", 1000))
 GUI_BIND_BENCH(SelectedKeysLarge, largeKeys, tavbench::SizedName("SelectedKeys", 100000))
 #undef GUI_BIND_BENCH
+
+// The selection walk's floor: each item's two fields read in order, nothing
+// else.
+template <int kItems> void BareSelectionWalk(benchmark::State& state) {
+  Reads& reads = Shared();
+  const TAV::Array<GUI::GraphicListboxItem>& items = (kItems == 1000 ? reads.smallList : reads.largeList)->m_Items;
+  Measure(state, tavbench::SizedName("bare selection walk", kItems), [&] {
+    int selected = 0;
+    for (const GUI::GraphicListboxItem& item : items) selected += item.m_IndexHandle < 0 && item.m_Selected;
+    benchmark::DoNotOptimize(selected);
+  });
+}
+// The list's own walk without Lua: SelectedIndices called from C++, run
+// after run with nothing else between them.
+template <int kItems> void SelectedIndicesFromCpp(benchmark::State& state) {
+  Reads& reads = Shared();
+  GUI::GraphicListbox& list = *(kItems == 1000 ? reads.smallList : reads.largeList);
+  Measure(state, tavbench::SizedName("SelectedIndices from C++", kItems),
+          [&] { benchmark::DoNotOptimize(list.Get_SelectedIndices().size()); });
+}
+BENCHMARK(SelectedIndicesFromCpp<1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(SelectedIndicesFromCpp<100000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BareSelectionWalk<1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BareSelectionWalk<100000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // The same number of adds either way: 10,000 tabs into one notebook, or 100
 // into each of a hundred.
@@ -255,6 +247,10 @@ int main(int argc, char** argv) {
   PrintRatio("GUI bindings, lent tab read per call 10,000 vs 10 tabs", "lent tab of 10,000", "lent tab of 10");
   PrintRatio("GUI bindings, _Add_Tabs per tab 10,000 vs 100", "_Add_Tabs 10,000", "_Add_Tabs 100");
   tavbench::PrintPerUnit("GUI bindings, SelectedKeys per item 100,000 vs 1,000", "SelectedKeys", 100000, 1000);
+  tavbench::PrintPerUnit("GUI bindings, SelectedIndices from C++ per item 100,000 vs 1,000", "SelectedIndices from C++",
+                         100000, 1000);
+  tavbench::PrintPerUnit("GUI bindings, bare selection walk per item 100,000 vs 1,000 (SelectedKeys' floor)",
+                         "bare selection walk", 100000, 1000);
   PrintRatio("GUI bindings, DrawFilledRectangle from Lua vs C++", "DrawFilledRectangle Lua", "DrawFilledRectangle C++");
   return 0;
 }

@@ -7,7 +7,9 @@
 // top-level branch selected. Each is measured on the 10,000-item tree and
 // ten times over the 1,000-item one, so the printed ratios are per item
 // (goal: at most 1.5x each: a parent found by key or data is not searched
-// for item by item, a wanted key not looked up in the list of keys).
+// for item by item, a wanted key not looked up in the list of keys), beside
+// the floor of both: a bare walk reading what they read of each item and of
+// its record, which grows as the items and records outgrow the caches.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "platform/ui/Queue.h"
 #include "plugins/gui/controls/GraphicListbox.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
+#include "toolkit/GraphicListBox.h"
 #include "toolkit/Window.h"
 
 namespace {
@@ -85,6 +88,21 @@ GraphicListScene& SceneOf(int count) {
   return *scene;
 }
 
+// The walks' floor: what every selection walk reads of each item and of
+// its record (the key's length, the handle, the list link and the record's
+// state), in order, nothing else.
+int BareWalk(GraphicListScene& scene) {
+  const gui_graphic_listbox* widget = scene.list->List();
+  const TAV::Array<GUI::GraphicListboxItem>& items = scene.list->m_Items;
+  int seen = 0;
+  for (int i = 0; i < items.size(); ++i) {
+    const GUI::GraphicListboxItem& item = items[i];
+    seen += static_cast<int>(item.m_Key.size()) + (item.m_IndexHandle == i) + (item.m_GraphicListbox.Block() != nullptr) +
+            widget->get_item(i)->selected;
+  }
+  return seen;
+}
+
 // Ten times over the 1,000-item list, once over the 10,000-item one.
 #define GUI_GRAPHIC_LIST_BENCH(count, rounds, label)                                                     \
   void SelectKeys_##count(benchmark::State& state) {                                                    \
@@ -104,8 +122,15 @@ GraphicListScene& SceneOf(int count) {
       for (int r = 0; r < rounds; ++r) benchmark::DoNotOptimize(scene.list->Get_SelectedRecursiveKeys()); \
     });                                                                                                 \
   }                                                                                                     \
+  void BareWalk_##count(benchmark::State& state) {                                                      \
+    GraphicListScene& scene = SceneOf(count);                                                           \
+    Measure(state, "bare walk of " label, [&] {                                                         \
+      for (int r = 0; r < rounds; ++r) benchmark::DoNotOptimize(BareWalk(scene));                       \
+    });                                                                                                 \
+  }                                                                                                     \
   BENCHMARK(SelectKeys_##count)->Unit(benchmark::kMillisecond)->Repetitions(3);                         \
-  BENCHMARK(RecursiveKeys_##count)->Unit(benchmark::kMillisecond)->Repetitions(3);
+  BENCHMARK(RecursiveKeys_##count)->Unit(benchmark::kMillisecond)->Repetitions(3);                      \
+  BENCHMARK(BareWalk_##count)->Unit(benchmark::kMillisecond)->Repetitions(3);
 GUI_GRAPHIC_LIST_BENCH(1000, 10, "1,000 (ten times)")
 GUI_GRAPHIC_LIST_BENCH(10000, 1, "10,000")
 #undef GUI_GRAPHIC_LIST_BENCH
@@ -122,5 +147,7 @@ int main(int argc, char** argv) {
              "SelectedKeys of 1,000 (ten times)");
   PrintRatio("GUI graphic list box, SelectedRecursiveKeys per item 10,000 vs 1,000", "SelectedRecursiveKeys of 10,000",
              "SelectedRecursiveKeys of 1,000 (ten times)");
+  PrintRatio("GUI graphic list box, bare walk of the items and records per item 10,000 vs 1,000 (the walks' floor)",
+             "bare walk of 10,000", "bare walk of 1,000 (ten times)");
   return 0;
 }

@@ -3,7 +3,9 @@
 // text layout against the layer's own, the image reader against libpng's own
 // read, a sizer's layout of canvases against placing bare windows, the skin
 // settings reader against a bare line read, menu entries as they grow, list
-// boxes filled item by item (in order and sorted), text box positions, the
+// boxes filled item by item (in order and sorted; the sorted fill beside a
+// balanced tree filled under the same comparison, and its comparisons per
+// item counted as the items grow), text box positions, the
 // drawn lists' fill and paint, and the custom-drawn lists' appends and paints
 // and the custom-drawn text box's layout as their items and text grow.
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -516,17 +519,53 @@ void SortedFill(benchmark::State& state, const char* name, int count, bool at_on
   ui::StopWindowSystem();
 }
 
+// The same texts inserted one by one into a balanced tree under the same
+// comparison: the peer of the sorted fill's growth, which the bisection's
+// comparisons (a logarithm of the items each) and their misses bound.
+void SortedTreeFill(benchmark::State& state, const char* name, int count) {
+  const std::vector<std::string> texts = ListTexts(count);
+  const auto before = [](const std::string& a, const std::string& b) { return gui_item_list::compare_natural(a, b) < 0; };
+  Measure(state, name, [&] {
+    std::multiset<std::string, decltype(before)> tree(before);
+    for (const std::string& text : texts) tree.insert(text);
+    benchmark::DoNotOptimize(tree.size());
+  });
+}
+
+// The comparisons a sorted fill of `count` items makes, per item.
+std::size_t gSortedFillComparisons = 0;
+int CountedNatural(const std::string& a, const std::string& b) {
+  ++gSortedFillComparisons;
+  return gui_item_list::compare_natural(a, b);
+}
+double SortedFillComparisons(int count) {
+  StartToolkit();
+  const std::vector<std::string> texts = ListTexts(count);
+  gSortedFillComparisons = 0;
+  {
+    gui_listbox list(0);
+    list.set_sort_function(&CountedNatural);
+    for (const std::string& text : texts) list.append_item(text);
+  }
+  ui::StopWindowSystem();
+  return static_cast<double>(gSortedFillComparisons) / count;
+}
+
 void ListFill100k(benchmark::State& state) { ListFill(state, "list fill 100k", 100000); }
 void LayerListFill100k(benchmark::State& state) { LayerListFill(state, "layer list fill 100k", 100000); }
 void SortedFill100k(benchmark::State& state) { SortedFill(state, "sorted fill 100k", 100000, false); }
 void SortedFill10k(benchmark::State& state) { SortedFill(state, "sorted fill 10k", 10000, false); }
 void SortedSet100k(benchmark::State& state) { SortedFill(state, "sorted set 100k", 100000, true); }
+void SortedTree100k(benchmark::State& state) { SortedTreeFill(state, "sorted tree fill 100k", 100000); }
+void SortedTree10k(benchmark::State& state) { SortedTreeFill(state, "sorted tree fill 10k", 10000); }
 
 BENCHMARK(ListFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(LayerListFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(SortedFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(SortedFill10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(SortedSet100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(SortedTree100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(SortedTree10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // Custom-drawn lists shown in a top-level window: the items cleared and
 // appended again (one list, so its storage is kept between runs), then the
@@ -814,6 +853,13 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("list box fill against the layer's adds", "list fill 100k", "layer list fill 100k");
   tavbench::PrintRatio("list box sorted fill against a sorted set", "sorted fill 100k", "sorted set 100k");
   tavbench::PrintRatio("list box sorted fill, ten times the items", "sorted fill 100k", "sorted fill 10k");
+  tavbench::PrintRatio("balanced tree sorted fill (same comparison), ten times the items", "sorted tree fill 100k",
+                       "sorted tree fill 10k");
+  if (tavbench::Timings().count("sorted fill 100k")) {
+    const double small = SortedFillComparisons(10000), large = SortedFillComparisons(100000);
+    std::printf("list box sorted fill, comparisons per item 100k vs 10k: %.1f / %.1f = %.2fx\n", large, small,
+                large / small);
+  }
   tavbench::PrintRatio("text box positions, ten times the text", "text positions 1M", "text positions 100k");
   tavbench::PrintRatio("custom list box, 100,000 / 10,000 appended items", "custom list append 100k",
                        "custom list append 10k");

@@ -272,15 +272,17 @@ template <class T> class WeakPtr {
 
   WeakPtr() = default;
   WeakPtr(std::nullptr_t) {}
-  WeakPtr(const WeakPtr& other) : mObject(other.mObject), mBlock(other.mBlock) { Acquire(); }
+  // A copy observes the source's object while it lives; the copy of an
+  // expired pointer is empty, and keeps no dead count block.
+  WeakPtr(const WeakPtr& other) { Observe(other.mObject, other.mBlock); }
   WeakPtr(WeakPtr&& other) noexcept : mObject(other.mObject), mBlock(other.mBlock) {
     other.mObject = nullptr;
     other.mBlock = nullptr;
   }
   template <class U>
     requires std::is_convertible_v<U*, T*>
-  WeakPtr(const WeakPtr<U>& other) : mObject(other.mObject), mBlock(other.mBlock) {
-    Acquire();
+  WeakPtr(const WeakPtr<U>& other) {
+    Observe(other.mObject, other.mBlock);
   }
   template <class U>
     requires std::is_convertible_v<U*, T*>
@@ -341,6 +343,12 @@ template <class T> class WeakPtr {
 
   void Acquire() {
     if (mBlock) mBlock->AddWeak();
+  }
+  void Observe(T* object, CountBlock* block) {
+    if (!block || block->UseCount() == 0) return;
+    block->AddWeak();
+    mObject = object;
+    mBlock = block;
   }
   void Release() {
     if (mBlock) mBlock->ReleaseWeak();

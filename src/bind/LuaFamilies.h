@@ -237,6 +237,30 @@ template <class T> T ReadArgument(Root::Stream& stream) {
   }
 }
 
+// Reads argument kind T for a native call: an object, or each object of a
+// pointer array, is tested against the parameter's class and the record's
+// end (StreamArgumentReadObject); a refusal turns `read` false, and the
+// call reads no more and calls nothing.
+template <class T> T ReadCallArgument(Root::Stream& stream, bool& read) {
+  using wrapper::IsStrongPtr;
+  using wrapper::IsWeakPtr;
+  // After a refusal the record is out of step: nothing more is read.
+  if (!read) return T{};
+  if constexpr (IsStrongPtr<T>::value || IsWeakPtr<T>::value) {
+    using E = typename std::conditional_t<IsStrongPtr<T>::value, IsStrongPtr<T>, IsWeakPtr<T>>::Element;
+    StrongPtr<Abstract> object;
+    read = StreamArgumentReadObject(stream, wrapper::TypeOf<E>(), object);
+    return T(DynamicCast<E>(object));
+  } else if constexpr (IsPointerArray<T>::value) {
+    using E = typename IsPointerArray<T>::Element;
+    Array<StrongPtr<Abstract>> objects;
+    read = StreamArgumentReadObjects(stream, wrapper::TypeOf<E>(), objects);
+    return VectorCast<E>(objects);
+  } else {
+    return ReadArgument<T>(stream);
+  }
+}
+
 // Writes argument kind T into an argument record.
 template <class T> void WriteArgument(Root::Stream& stream, T& value) {
   using wrapper::IsStrongPtr;
@@ -293,8 +317,10 @@ Root::Variant Invoke(Root::Stream& stream, StrongPtr<Abstract> self, std::index_
   using Arguments = typename S::Arguments;
   using R = typename S::Result;
   // Braces read the arguments in the node's order.
+  [[maybe_unused]] bool read = true;
   std::tuple<Bare<std::tuple_element_t<I, Arguments>>...> arguments{
-      ReadArgument<Bare<std::tuple_element_t<I, Arguments>>>(stream)...};
+      ReadCallArgument<Bare<std::tuple_element_t<I, Arguments>>>(stream, read)...};
+  if (!read) return {};
   if constexpr (S::kMember) {
     using C = typename S::Class;
     static_assert(std::is_base_of_v<Abstract, C>, "a native call's This is an object");

@@ -226,7 +226,7 @@ template <class T> void PushValue(lua_State* state, const T& value) {
     LuaPushNewCPtr(state, new Array<Root::Variant>(value));
   } else if constexpr (IsArray<T>::value) {
     using E = typename IsArray<T>::Element;
-    LuaNewArray(state);
+    LuaNewArray(state, value.size());
     for (int i = 0; i < value.size(); ++i) {
       PushValue<E>(state, value[i]);
       lua_rawseti(state, -2, i + 1);
@@ -391,6 +391,12 @@ template <class A> decltype(auto) Pass(Stored<A>& stored) {
   }
 }
 
+// An array of strong pointers, and their class.
+template <class T> struct IsObjectArray : std::false_type {};
+template <class E> struct IsObjectArray<Array<StrongPtr<E>>> : std::true_type {
+  using Element = E;
+};
+
 // Pushes a body's result: a raw pointer (only factories return one) is a new
 // heap structure the script then owns, or a new heap array whose elements go
 // to the script as copies it owns (the array itself is freed, also when a
@@ -412,6 +418,17 @@ template <class R, class C, bool Owned = false> void PushResult(lua_State* state
     LuaPushNewCPtr(state, new Root::Variant(std::forward<R>(result)), TypeOf<Root::Variant>());
   } else if constexpr (std::is_lvalue_reference_v<R>) {
     PushHeld(state, result, HeldOwner<C>{instance});
+  } else if constexpr (IsObjectArray<B>::value) {
+    // An object array the body gave by value is the script's: each pointer
+    // moves into its value, so each object's count is touched once, not
+    // copied twice and released at the end in a second pass over objects
+    // long out of the cache.
+    const LuaNodePtr type = TypeOf<typename IsObjectArray<B>::Element>();
+    LuaNewArray(state, result.size());
+    for (int i = 0; i < result.size(); ++i) {
+      LuaPushObject(state, StrongPtr<Abstract>(std::move(result[i])), type);
+      lua_rawseti(state, -2, i + 1);
+    }
   } else {
     PushValue<B>(state, result);
   }

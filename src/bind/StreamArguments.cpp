@@ -1,6 +1,8 @@
 #include "bind/StreamArguments.h"
 
+#include "base/Log.h"
 #include "base/serial/SerialBinary.h"
+#include "model/api/APINode.h"
 #include "model/map/MapStringVariant.h"
 #include "model/stream/Stream.h"
 #include "model/stream/StreamMemory.h"
@@ -34,6 +36,58 @@ TAV_STREAM_ARGUMENT_KINDS(TAV_STREAM_ARGUMENT_DEFINE)
 #undef TAV_STREAM_ARGUMENT_DEFINE
 
 StrongPtr<Abstract> StreamArgumentReadPointer(Root::Stream& stream) { return stream.Func_ReadPointer(); }
+
+namespace {
+
+String TypeText(const StrongPtr<Root::APINode>& type) { return type ? type->Func_GetURI() : String("void"); }
+
+// Whether the record still holds a value at its position: a memory record
+// also tells a value cut short (its read past the end is noted).
+bool HasNext(Root::Stream& stream) { return stream.Get_Seek() < stream.Get_Size(); }
+bool CutShort(Root::Stream& stream, bool wasShort) {
+  auto* memory = dynamic_cast<Root::StreamMemory*>(&stream);
+  return memory && !wasShort && memory->ReadPastEnd();
+}
+bool WasShort(Root::Stream& stream) {
+  auto* memory = dynamic_cast<Root::StreamMemory*>(&stream);
+  return memory && memory->ReadPastEnd();
+}
+
+bool OfClass(const StrongPtr<Abstract>& object, const StrongPtr<Root::APINode>& type) {
+  if (!object || !type) return true;
+  const StrongPtr<Root::APINode> own = object->GetType().lock();
+  if (own && own->Func_IsA(type)) return true;
+  Log(0, Level::Error,
+      "Native call argument of type '" + TypeText(own) + "' where '" + TypeText(type) + "' is expected.");
+  return false;
+}
+
+bool Ended(const StrongPtr<Root::APINode>& type) {
+  Log(0, Level::Error, "Native call arguments end before an object of type '" + TypeText(type) + "'.");
+  return false;
+}
+
+}  // namespace
+
+bool StreamArgumentReadObject(Root::Stream& stream, const StrongPtr<Root::APINode>& type,
+                              StrongPtr<Abstract>& object) {
+  if (!HasNext(stream)) return Ended(type);
+  const bool wasShort = WasShort(stream);
+  object = stream.Func_ReadPointer();
+  if (CutShort(stream, wasShort)) return Ended(type);
+  return OfClass(object, type);
+}
+
+bool StreamArgumentReadObjects(Root::Stream& stream, const StrongPtr<Root::APINode>& type,
+                               Array<StrongPtr<Abstract>>& objects) {
+  if (!HasNext(stream)) return Ended(type);
+  const bool wasShort = WasShort(stream);
+  objects = stream.Func_ReadArrayPointer();
+  if (CutShort(stream, wasShort)) return Ended(type);
+  for (int i = 0; i < objects.size(); ++i)
+    if (!OfClass(objects[i], type)) return false;
+  return true;
+}
 
 void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>& object) {
   stream.Func_WritePointer(object);

@@ -11,6 +11,7 @@
 #include "base/Types.h"
 
 namespace Root {
+class APINode;
 class MapStringVariant;
 class Stream;
 class StreamMemory;
@@ -34,6 +35,17 @@ TAV_STREAM_ARGUMENT_KINDS(TAV_STREAM_ARGUMENT_DECLARE)
 
 // An object: its index in the record's pointer table.
 StrongPtr<Abstract> StreamArgumentReadPointer(Root::Stream& stream);
+// An object argument of a native call whose parameter is of class `type`.
+// The record comes from whoever made the call (a script's callback, a
+// tick), so it may be short or name an object of another class: false, with
+// an Error entry, when the record ends before the object or the object is
+// not of that class (its node not `type` or a class derived from it), and
+// the call then calls nothing. An empty pointer written as one is an
+// argument like any other. The array form tests every element.
+bool StreamArgumentReadObject(Root::Stream& stream, const StrongPtr<Root::APINode>& type,
+                              StrongPtr<Abstract>& object);
+bool StreamArgumentReadObjects(Root::Stream& stream, const StrongPtr<Root::APINode>& type,
+                               Array<StrongPtr<Abstract>>& objects);
 void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>& object);
 // A structure through its type's serialiser, in the domain of the stream; a
 // read error is kept as the stream's error.

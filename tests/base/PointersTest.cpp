@@ -72,6 +72,34 @@ TEST(Pointers, LastStrongReleaseDestroysWhileWeaksRemain) {
   EXPECT_TRUE(weak1 == TAV::StrongPtr<Base>());
 }
 
+// A copy of a weak pointer observes only a living object: the copy of an
+// expired one is empty and holds no reference to the dead block, while an
+// assignment keeps the expired reference it is given.
+TEST(Pointers, ACopyOfAnExpiredWeakPointerIsEmpty) {
+  TAV::WeakPtr<Derived> expired;
+  {
+    TAV::StrongPtr<Derived> object = TAV::NewPtr<Derived>();
+    expired = object;
+    const TAV::WeakPtr<Derived> live(expired);
+    const TAV::WeakPtr<Base> liveBase(expired);
+    EXPECT_EQ(live.Block(), object.Block());
+    EXPECT_EQ(liveBase.Block(), object.Block());
+  }
+  ASSERT_TRUE(expired.expired());
+  TAV::CountBlock* block = expired.Block();
+  ASSERT_TRUE(block);
+  const int32_t weaks = block->WeakCount();
+  const TAV::WeakPtr<Derived> copy(expired);
+  const TAV::WeakPtr<Base> converted(expired);
+  EXPECT_EQ(copy.Block(), nullptr);
+  EXPECT_EQ(converted.Block(), nullptr);
+  EXPECT_EQ(block->WeakCount(), weaks);
+  TAV::WeakPtr<Derived> assigned;
+  assigned = expired;
+  EXPECT_EQ(assigned.Block(), block);
+  EXPECT_TRUE(assigned.expired());
+}
+
 // A process-wide holder whose release destroys the object (as at exit):
 // the destructor reads the holder and finds it empty, so it neither takes a
 // reference to itself nor runs twice.

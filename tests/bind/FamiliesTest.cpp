@@ -195,10 +195,10 @@ int CountOfEach(const TAV::Array<TAV::StrongPtr<Thing>>& things) {
 
 // An argument record filled by someone else (a script's callback, a tick,
 // a peer) may hold an object of any class where the parameter wants a
-// Thing: that object reads as empty, as an absent one does, and the body
-// never reads it as a Thing (the sanitisers would see it read past a
-// pebble).
-TEST_F(Families, AnObjectArgumentOfAnotherClassReadsAsEmpty) {
+// Thing, alone or in an array: the call is refused with its message and
+// the body is not called, so it never reads a pebble as a Thing (the
+// sanitisers would see it read past one); an empty argument is one.
+TEST_F(Families, AnObjectArgumentOfAnotherClassIsRefused) {
   mThing->m_Count = 7;
   TAV::StrongPtr<TAV::Abstract> pebble = TAV::NewPtr<Pebble>();
   TAV::StrongPtr<TAV::Abstract> thing = mThing;
@@ -208,16 +208,18 @@ TEST_F(Families, AnObjectArgumentOfAnotherClassReadsAsEmpty) {
     Invoker invoke;
     bool array;
     TAV::StrongPtr<TAV::Abstract> given;
-    int expected;
+    int expected;  // 0: refused, nothing called
   };
   const ArgumentCase cases[] = {
       {"strong, a thing", &TAV::family::NativeCall<&CountOf>, false, thing, 7},
-      {"strong, a pebble", &TAV::family::NativeCall<&CountOf>, false, pebble, -1},
+      {"strong, none", &TAV::family::NativeCall<&CountOf>, false, {}, -1},
+      {"strong, a pebble", &TAV::family::NativeCall<&CountOf>, false, pebble, 0},
       {"weak, a thing", &TAV::family::NativeCall<&CountOfWeak>, false, thing, 7},
-      {"weak, a pebble", &TAV::family::NativeCall<&CountOfWeak>, false, pebble, -1},
+      {"weak, a pebble", &TAV::family::NativeCall<&CountOfWeak>, false, pebble, 0},
       // The array holds the thing, then the given object.
       {"array, a thing", &TAV::family::NativeCall<&CountOfEach>, true, thing, 14},
-      {"array, a pebble", &TAV::family::NativeCall<&CountOfEach>, true, pebble, 6},
+      {"array, none", &TAV::family::NativeCall<&CountOfEach>, true, {}, 6},
+      {"array, a pebble", &TAV::family::NativeCall<&CountOfEach>, true, pebble, 0},
   };
   for (const ArgumentCase& c : cases) {
     Root::StreamMemory arguments;
@@ -227,7 +229,16 @@ TEST_F(Families, AnObjectArgumentOfAnotherClassReadsAsEmpty) {
       arguments.Func_WritePointer(c.given);
     }
     arguments.Set_Seek(0);
-    EXPECT_EQ(c.invoke(arguments, {}).Get_Int(), c.expected) << c.what;
+    LogCapture log;
+    const Root::Variant result = c.invoke(arguments, {});
+    if (c.expected) {
+      EXPECT_EQ(result.Get_Int(), c.expected) << c.what;
+      EXPECT_EQ(log.Count(), 0u) << c.what;
+    } else {
+      EXPECT_TRUE(result.Get_IsEmpty()) << c.what;
+      EXPECT_TRUE(log.Has(TAV::Level::Error, "Native call argument of type 'Abstract' where 'Fixture.Thing' is expected."))
+          << c.what;
+    }
   }
 }
 

@@ -255,6 +255,28 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
 }
 
 // A project listing GUI, OpenGL and Game (started on the window's canvas)
+// calls the Game plug-in's own nodes from Lua: the entry points answer
+// callbacks (the validation's, called, validates the script's
+// configuration), Done answers 1 as an integer, Stop takes any values, the
+// running state gives its tick's callback, a location is made through its
+// class by count, the grid conversion floors, and the count errors name the
+// callback makers and the factory; the run is clean.
+TEST(Run, AScriptCallsTheGamePluginsOwnNodes) {
+  ExpectACleanRunLogging(
+      "gameframe",
+      {"App [Info] Start callback: Game.PluginStart, Class__NewCPtr__Root__Callback.",
+       "App [Info] Validate callback: Game.PluginValidate, validated 1.",
+       "App [Info] Done 1 (integer), running game state: 1 canvas.",
+       "App [Info] Tick callback: Game.GameState.Tick, owner kept 1.",
+       "App [Info] Location: (1, 2, 3), its scene true; the default at (0, 0, 0).", "App [Info] Grid cell: 1, -1, 2.",
+       "App [Info] Function 'Game::_Callback_PluginStart' expected 1 argument(s), but 0 was provided.",
+       "App [Info] Function 'Game::_Callback_PluginStart' expected 1 argument(s), but 2 was provided.",
+       "App [Info] Function 'Game::_Callback_PluginValidate' expected 1 argument(s), but 0 was provided.",
+       "App [Info] Function 'Game::GameState::_Callback_Tick' expected 1 argument(s), but 2 was provided.",
+       "App [Info] Function 'Game::Location::_New2' expected 2 argument(s), but 1 was provided."});
+}
+
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
 // builds a scene, objects and cameras from Lua: the scene joins the running
 // game's scenes, an object's defaults, world values through a parent that
 // passes on its position only, an object added to a second parent, which
@@ -314,6 +336,35 @@ TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectASceneOfObjectsAndCameras();
+}
+
+// Game objects made, cloned and copied from Lua: the clone's children are
+// new objects of the source's children's classes, in order, under the
+// clone; a camera and a pose are copied by value into what holds them; the
+// records' second factories set what they are given. A scene tick's
+// callback made on a plain object finds no scene: the call reports the
+// empty pointer at Error and the script goes on: that line alone is at Warning or above, nothing at Fatal,
+// and the exit code is 1.
+TEST(Run, AScriptClonesAndCopiesGameObjectsAndReachesAnEmptyScene) {
+  const TavRun run = RunTav("gamescheme");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results,
+            (std::vector<std::string>{
+                "Clone: 2 children, first Eye at distance 250, second Voice; new objects true; their parent the clone "
+                "true; the source keeps 2, Eye first.",
+                "Copied camera: Eye at distance 250; the source now at 99, its clone at 99.",
+                "Copied pose: Walk, speed 2, time 0.5, limit 3, end time 4, duration 1, counter 0; the script changed "
+                "its own to Run.",
+                "Layer: tile 2, tint alpha 1, attachment -1.",
+                "Location: in the scene true at (1, 2, 3).",
+                "After the tick without a scene."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, std::vector<std::string>{"Engine [Error] Unexpected null pointer of type: Game.Scene"})
+      << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
 }
 
 // A scene built from Lua (its camera, a light, and a view among its objects

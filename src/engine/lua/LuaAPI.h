@@ -74,6 +74,9 @@ int LuaCallStatic(lua_State* state);
 // its wrapper's direct entry (LuaMemberEntry.h) when it has one, else
 // LuaCallStatic; else LuaCallFunction. Fixed when the value is made.
 LuaCallEntry LuaCallEntryOf(const Root::APINode& function);
+// A class table called as a function: the factory of the construction form
+// whose argument range admits the values given (the class's own _New for
+// none, unless a declared form takes none), else of the longest form.
 int LuaConstruct(lua_State* state);
 
 // "Function '<name>' expected <expected> argument(s), but <given> was

@@ -250,6 +250,12 @@ int LuaConstruct(lua_State* state) {
   lua_remove(state, 1);
   const int given = lua_gettop(state);
   NodePtr constructor = classNode->Func_GetDefaultConstructor(given);
+  // Called with no values, a declared form whose first argument has no
+  // default is no match (it is only the longest form there is): the
+  // class's own form without arguments is.
+  if (given == 0 && constructor && !constructor->m_Children.empty() && constructor->m_Children[0] &&
+      constructor->m_Children[0]->m_Default.empty())
+    constructor = {};
   NodePtr factory;
   if (constructor) factory = constructor->GeneratedFunction(0);
   if (!factory) factory = classNode->GeneratedFunction(0);

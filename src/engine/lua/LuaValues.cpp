@@ -506,9 +506,13 @@ void LuaPushWeakPtr(lua_State* state, const WeakObject& object, const LuaNodePtr
 }
 
 void LuaPushObject(lua_State* state, const ObjectPtr& object, const LuaNodePtr& fallbackType) {
+  LuaPushObject(state, ObjectPtr(object), fallbackType);
+}
+
+void LuaPushObject(lua_State* state, ObjectPtr&& object, const LuaNodePtr& fallbackType) {
   LuaNodePtr type = object ? object->GetType(false).lock() : fallbackType;
   if (!type && gAPI) type = gAPI->mTypeAbstract;
-  LuaPushStrongPtr(state, object, type);
+  LuaPushStrongPtr(state, std::move(object), type);
 }
 
 void LuaNewArray(lua_State* state, int count) {

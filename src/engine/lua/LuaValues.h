@@ -333,6 +333,8 @@ void LuaPushWeakPtr(lua_State* state, const WeakPtr<Abstract>& object, const Lua
 // The object as a strong-pointer userdata of its own type; an empty pointer
 // with the fallback type, else the type of the object base.
 void LuaPushObject(lua_State* state, const StrongPtr<Abstract>& object, const LuaNodePtr& fallbackType);
+// The same, the pointer moved into the value.
+void LuaPushObject(lua_State* state, StrongPtr<Abstract>&& object, const LuaNodePtr& fallbackType);
 // An empty array table with its own metatable, whose "__index" is the
 // array-function dispatcher; room made for `count` elements, so that a
 // long array fills without regrowing.

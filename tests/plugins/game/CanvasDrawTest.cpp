@@ -183,6 +183,27 @@ TEST_F(GameCanvasDrawing, ViewsDrawInTheOrderOfTheirScenesSizedToTheCanvasAndThe
   EXPECT_EQ(ActiveRenderer()->m_ViewportMaxZ, 10000.f);
 }
 
+// The order is signed: a scene of order -1 draws before those of order 2,
+// which keep the Views order; a view whose scene was destroyed is left out
+// and reported nowhere.
+TEST_F(GameCanvasDrawing, ANegativeOrderDrawsFirstAndAGoneScenesViewIsLeftOutSilently) {
+  Bind({200, 100});
+  const StrongPtr<Scene> two = NewScene("Two", 2);
+  const StrongPtr<Scene> below = NewScene("Below", -1);
+  StrongPtr<Scene> gone = NewScene("Gone", -5);
+  AddView("A", two);
+  AddView("G", gone);
+  AddView("B", below);
+  AddView("C", two);
+  mScenes.erase(mScenes.begin() + 2);
+  gone = {};
+  LogCapture log;
+  Pass();
+  EXPECT_EQ(Seen(), Lines({"draw B at 200,100,0", "draw A at 200,100,0", "draw C at 200,100,0"}));
+  for (const Root::LogEntry& entry : log.Entries())
+    EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+}
+
 TEST_F(GameCanvasDrawing, TheFrameRateLineNamesTheOptionsThatChangeTheFrames) {
   Bind({200, 100});
   Root::SystemInfo::Set_LoadingProgress(1.f);

@@ -22,7 +22,8 @@ namespace Game {
 // stored by its URI, found again among the reading project's resources (a
 // placeholder while none of that URI is loaded). Two layers are equal when
 // they show the same sprite object (both none counts as the same) with equal
-// other members.
+// other members. A script's second construction form may leave out the
+// tint and the attachment, which then take the defaults of the first.
 // clang-format off
 #define GAME_ACTOR_LAYER_MEMBERS(X, C)                                                 \
   X(C, FIELD, Sprite, TAV::WeakPtr<Sprite>, , resource, field)                         \
@@ -30,7 +31,7 @@ namespace Game {
   X(C, FIELD, TintColor, Root::ColorHDR, (1.f, 1.f, 1.f, 1.f), kept, field)            \
   X(C, FIELD, Attachment, int32_t, -1, kept, field)                                    \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ActorLayer>>)             \
-  X(C, BIND, _New2, TAV::Constructor<ActorLayer::Func__New2>)
+  X(C, BIND, _New2, (TAV::Constructor<ActorLayer::Func__New2, TAV::Literal{"{1, 1, 1, 1}"}, -1>))
 // clang-format on
 
 struct ActorLayer : TAV::RecordType<ActorLayer> {

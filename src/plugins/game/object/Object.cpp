@@ -134,8 +134,16 @@ bool IsOfNamedKind(const Object& object, NamedKind kind) {
 
 void Object::CopyConstructor(const Object& source) {
   m_Children.clear();
+  m_Children.Reserve(source.m_Children.size());
+  // Attached as Func__Add_Children attaches, without its search of the old
+  // parent's children: a clone made here is listed by nobody (its Parent,
+  // copied from the source's child, names the source, whose children would
+  // be searched once per child).
   for (const auto& child : source.m_Children) {
-    if (child) Func__Add_Children(child->Func__Clone());
+    if (!child) continue;
+    const TAV::StrongPtr<Object> clone = child->Func__Clone();
+    m_Children.push_back(clone);
+    AttachChild(clone);
   }
   mBody = nullptr;
   TAV::Abstract::CopyConstructor(source);
@@ -160,7 +168,7 @@ TAV::StrongPtr<Scene> Object::Get_Scene() const {
   TAV::StrongPtr<Object> object = GetThis();
   if (!object) return scene_links::AsScene(m_OwnerInstance.lock());
   for (; object; object = object->m_Parent.lock()) {
-    if (TAV::StrongPtr<Scene> scene = scene_links::AsScene(object)) return scene;
+    if (object->IsScene()) return scene_links::AsScene(object);
   }
   return {};
 }

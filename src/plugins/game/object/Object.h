@@ -228,6 +228,9 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
 
   // The first object up from this one (itself included) that is a scene.
   TAV::StrongPtr<Scene> Get_Scene() const;
+  // Whether the object is a scene, asked of every ancestor as a scene is
+  // looked for (a cast only for the one that is).
+  virtual bool IsScene() const { return false; }
   Root::ColorHDR Get_EditorHighlight() const { return Root::ColorHDR(0.f, 0.f, 0.f, 1.f); }
 
   // Every descendant, depth first in pre-order.

@@ -20,18 +20,28 @@ namespace Game {
 
 namespace {
 
-// Every Game class with a class node, in registration order (a base before
-// the classes derived from it).
+// Every Game class with a class node, in the order Game::Preregister binds
+// them (the runtime's own order, which the log entries of missing nodes
+// follow; no binding reads another class's node, so the order is all it
+// decides). Game.Physics and Game.Shape are abstract bases: structure rows,
+// no new-instance callback, and their type rule (physics/Physics.h,
+// physics/Shape.h) makes nothing and answers unequal.
 constexpr TAV::ClassRow kClasses[] = {
-    TAV::StructClass<RenderGroup>("Game.RenderGroup"),
+    TAV::StructClass<Input>("Game.Input"),
+    TAV::ObjectClass<Keybind>("Game.Keybind"),
+    TAV::ObjectClass<KeybindsData>("Game.KeybindsData"),
+    TAV::ObjectClass<Keybinds, TAV::kFindsURI>("Game.Keybinds"),
+    TAV::ObjectClass<GameCursor>("Game.GameCursor"),
     TAV::StructClass<ConfigCanvas>("Game.ConfigCanvas"),
+    TAV::ObjectClass<GameCanvas>("Game.GameCanvas"),
+    TAV::ObjectClass<GameState>("Game.GameState"),
     TAV::StructClass<HologramParameters>("Game.HologramParameters"),
     TAV::ObjectClass<ResourceHologramParametersMetadata>("Game.ResourceHologramParametersMetadata"),
-    TAV::StructClass<Physics>("Game.Physics"),
     TAV::StructClass<Shape>("Game.Shape"),
     TAV::ObjectClass<ShapeCapsule>("Game.ShapeCapsule"),
     TAV::ObjectClass<ShapeBox>("Game.ShapeBox"),
     TAV::StructClass<PhysicsShape>("Game.PhysicsShape"),
+    TAV::StructClass<Physics>("Game.Physics"),
     TAV::ObjectClass<SpriteSequenceKey>("Game.SpriteSequenceKey"),
     TAV::StructClass<SpriteSequenceKeyPosition>("Game.SpriteSequenceKeyPosition"),
     TAV::StructClass<SpriteSequenceKeyScale>("Game.SpriteSequenceKeyScale"),
@@ -47,29 +57,23 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<SpriteAsset>("Game.SpriteAsset"),
     TAV::ObjectClass<SpriteData>("Game.SpriteData"),
     TAV::ObjectClass<Sprite, TAV::kFindsURI>("Game.Sprite"),
+    TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::StructClass<PhysicsForce>("Game.PhysicsForce"),
     TAV::ObjectClass<Object>("Game.Object"),
-    TAV::ObjectClass<Speaker>("Game.Speaker"),
-    TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<Light>("Game.Light"),
-    TAV::ObjectClass<Label>("Game.Label"),
-    TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
-    TAV::ObjectClass<Hologram>("Game.Hologram"),
-    TAV::ObjectClass<Tilepatch>("Game.Tilepatch"),
     TAV::StructClass<ActorLayer>("Game.ActorLayer"),
     TAV::StructClass<ActorPose>("Game.ActorPose"),
     TAV::ObjectClass<Actor>("Game.Actor"),
-    TAV::StructClass<Location>("Game.Location"),
+    TAV::ObjectClass<Hologram>("Game.Hologram"),
+    TAV::ObjectClass<Tilepatch>("Game.Tilepatch"),
+    TAV::ObjectClass<Label>("Game.Label"),
+    TAV::ObjectClass<Speaker>("Game.Speaker"),
+    TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<View>("Game.View"),
-    TAV::StructClass<Input>("Game.Input"),
-    TAV::ObjectClass<Keybind>("Game.Keybind"),
-    TAV::ObjectClass<Keybinds, TAV::kFindsURI>("Game.Keybinds"),
-    TAV::ObjectClass<KeybindsData>("Game.KeybindsData"),
+    TAV::StructClass<Location>("Game.Location"),
+    TAV::StructClass<RenderGroup>("Game.RenderGroup"),
     TAV::ObjectClass<Config>("Game.Config"),
-    TAV::ObjectClass<GameCursor>("Game.GameCursor"),
-    TAV::ObjectClass<GameCanvas>("Game.GameCanvas"),
-    TAV::ObjectClass<GameState>("Game.GameState"),
 };
 
 constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries, &CameraBindingEntries,

@@ -139,6 +139,7 @@ class ScenePhysicsMutex {
 
 class Scene : public TAV::ApiObject<Scene, Object> {
  public:
+  bool IsScene() const override { return true; }
   // The current format version of a stored scene: from it on a stored
   // default camera keeps its own clearing.
   static constexpr int32_t kVersion = 100000;

@@ -143,11 +143,22 @@ TEST_F(Invokers, AnObjectFactoryGivesANewObjectOfItsClass) {
   }
 }
 
+// Whether a construction form takes an object among its arguments.
+bool TakesAnObject(const Root::APINode& node) {
+  for (const NodePtr& argument : node.m_Children) {
+    const NodePtr type = argument ? argument->Get_Type().lock() : NodePtr();
+    if (type && type->Get_IsClass()) return true;
+  }
+  return false;
+}
+
 // The node call uses no result: the value or object the invoker made is the
-// variant's, which the call drops (the sanitizer build finds a leak).
+// variant's, which the call drops (the sanitizer build finds a leak). A
+// form that takes an object finds none in the empty record: it is refused
+// with its message and makes nothing.
 TEST_F(Invokers, EveryConstructorNodeCalledWithAnEmptyRecordLeavesNothingBehind) {
   LogCapture log;
-  size_t called = 0;
+  size_t called = 0, refused = 0;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
     if (!row.name || String(row.code) != "hNS" || String(row.name).find("._New") == String::npos) continue;
     SCOPED_TRACE(row.name);
@@ -156,11 +167,19 @@ TEST_F(Invokers, EveryConstructorNodeCalledWithAnEmptyRecordLeavesNothingBehind)
     StreamMemory record;
     node->Func_Call(record, {});
     // The invoker's own variant: a value or an object.
+    LogCapture call;
     Variant made = node->m_ScripterCaller(record, {});
-    EXPECT_TRUE(made.Get_VoidPointer() || made.Get_Pointer());
+    if (TakesAnObject(*node)) {
+      EXPECT_TRUE(made.Get_IsEmpty());
+      EXPECT_TRUE(call.Contains("Native call arguments end before an object of type '"));
+      ++refused;
+    } else {
+      EXPECT_TRUE(made.Get_VoidPointer() || made.Get_Pointer());
+    }
     ++called;
   }
   EXPECT_EQ(called, 137u);
+  EXPECT_GT(refused, 0u);
 }
 
 // A call node's invoker given no object of its class, as a callback a script

@@ -1,0 +1,109 @@
+// What the Game bindings cost a script beside Root's, headless: from
+// Lua, a Game object's Position.X (its getter, the stored vector lent with
+// the object kept alive, then the field) beside a Root script node's
+// Position.X (a stored Root structure lent the same way; no Root object
+// class stores a Root.Vector3), each a script's own loop of 1,000,000
+// reads; and a scene's GetAllChildren() on 10,000 children beside 100,
+// per child (the array result is a new table of object values). Prints
+// "Game bindings, borrowed field read vs Root's: N.Nx" (goal: at most
+// 1.2x) and "Game bindings, array result per element 10,000 vs 100: N.Nx"
+// (goal: at most 1.3x).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "BenchLua.h"
+#include "BenchOpenGL.h"
+#include "BenchTimes.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
+#include "model/script/ScriptNode.h"
+#include "plugins/game/object/Object.h"
+#include "plugins/game/registration/Registration.h"
+#include "plugins/game/scene/Scene.h"
+
+namespace {
+
+using tavbench::Measure;
+
+constexpr int kReads = 1000000;
+constexpr int kFewChildren = 100;
+constexpr int kManyChildren = 10000;
+
+// The registry of Root, GUI, OpenGL and Game with their registrations, a
+// script host with the API in its Lua state, the objects as globals and the
+// loops compiled once.
+struct Reads : tavbench::LuaChunks {
+  Reads() {
+    tavbench::StartOpenGL(TAV_API_DIR "/Game.xml", {"Game", ::Game::Preregister, ::Game::Register});
+    TAV::gEngine = new TAV::Engine();
+    auto* scripter = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3));
+    scripter->RegisterType(TAV::gAPI->GetRootNode());
+    lua = scripter->mLuaState;
+    TAV::gSuppressNativeCalls = false;
+    object = Game::Object::Func__New();
+    object->m_PhysicsType = Game::Enum_PhysicsType::E_Disabled;
+    object->Set_Position(Root::Vector3(2.f, 5.f, 1.f));
+    node = Root::ScriptNode::Func__New();
+    node->m_Position = {2.f, 5.f};
+    Global("object", object, "Game.Object");
+    Global("node", node, "Root.ScriptNode");
+    gamePosition = Loop("object.Position.X", kReads);
+    rootPosition = Loop("node.Position.X", kReads);
+    few = SceneOf(kFewChildren);
+    many = SceneOf(kManyChildren);
+    Global("few", few, "Game.Scene");
+    Global("many", many, "Game.Scene");
+    fewChildren = Chunk("return function() return #few:GetAllChildren() end");
+    manyChildren = Chunk("return function() return #many:GetAllChildren() end");
+  }
+
+  static TAV::StrongPtr<Game::Scene> SceneOf(int children) {
+    TAV::StrongPtr<Game::Scene> scene = Game::Scene::Func__New();
+    for (int i = 0; i < children; ++i) {
+      TAV::StrongPtr<Game::Object> child = Game::Object::Func__New();
+      child->m_PhysicsType = Game::Enum_PhysicsType::E_Disabled;
+      scene->Func__Add_Children(child);
+    }
+    return scene;
+  }
+
+  TAV::StrongPtr<Game::Object> object;
+  TAV::StrongPtr<Root::ScriptNode> node;
+  TAV::StrongPtr<Game::Scene> few, many;
+  int gamePosition = 0, rootPosition = 0, fewChildren = 0, manyChildren = 0;
+};
+
+Reads& Shared() {
+  static Reads reads;
+  return reads;
+}
+
+#define GAME_BIND_BENCH(Name, function, label, unit)                    \
+  void Name(benchmark::State& state) {                                  \
+    Reads& reads = Shared();                                            \
+    Measure(state, label, [&] { reads.Run(reads.function); });          \
+  }                                                                     \
+  BENCHMARK(Name)->Unit(benchmark::unit)->Repetitions(3);
+GAME_BIND_BENCH(GamePosition, gamePosition, "Game object Position.X", kMillisecond)
+GAME_BIND_BENCH(RootPosition, rootPosition, "Root script node Position.X", kMillisecond)
+GAME_BIND_BENCH(FewChildren, fewChildren, "GetAllChildren 100", kMicrosecond)
+GAME_BIND_BENCH(ManyChildren, manyChildren, "GetAllChildren 10,000", kMicrosecond)
+#undef GAME_BIND_BENCH
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tavbench::PrintRatio("Game bindings, borrowed field read vs Root's", "Game object Position.X",
+                       "Root script node Position.X", "at most 1.2x");
+  auto& t = tavbench::Timings();
+  if (t.count("GetAllChildren 100") && t.count("GetAllChildren 10,000") && t["GetAllChildren 100"].seconds > 0) {
+    std::printf("Game bindings, array result per element 10,000 vs 100: %.1fx (goal: at most 1.3x)\n",
+                (t["GetAllChildren 10,000"].seconds / kManyChildren) / (t["GetAllChildren 100"].seconds / kFewChildren));
+  }
+  return 0;
+}
