@@ -311,8 +311,8 @@ TEST_F(SceneBindings, TheSceneResourceLightAndSceneBlocks) {
 }
 
 // The whole stretch from the scene resource to the scene. Waits for the
-// node Game.Object._Copy and the factory entry of Game.PhysicsForce (one
-// node, one function and one invoker short until then).
+// factory entry of Game.PhysicsForce (its _New one function and one invoker
+// short until then).
 TEST_F(SceneBindings, DISABLED_TheStretchFromTheSceneResourceToTheScene) {
   std::vector<std::string> misflagged;
   BlockCount total;
