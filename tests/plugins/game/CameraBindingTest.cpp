@@ -11,12 +11,6 @@
 namespace tavtest {
 namespace camera_binding {
 
-struct LuaCase {
-  const char* code;
-  // The error the chunk raises, empty when it runs through.
-  const char* error;
-};
-
 using GameCameraLua = GameLuaHost;
 
 TEST_F(GameCameraLua, ANewCameraReadsItsDefaults) {
