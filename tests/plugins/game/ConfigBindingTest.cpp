@@ -15,12 +15,6 @@ namespace config_binding {
 
 using TAV::StrongPtr;
 
-struct LuaCase {
-  const char* code;
-  // The error the chunk raises, empty when it runs through.
-  const char* error;
-};
-
 class GameConfigLua : public GameLuaHost {
  protected:
   void SetUp() override {

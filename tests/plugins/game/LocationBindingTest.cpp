@@ -12,12 +12,6 @@
 namespace tavtest {
 namespace location_binding {
 
-struct LuaCase {
-  const char* code;
-  // The error the chunk raises, empty when it runs through.
-  const char* error;
-};
-
 using GameRecordLua = GameLuaHost;
 
 TEST_F(GameRecordLua, LocationsCopyWhatTheyAreMadeFromAndLendTheirPosition) {
