@@ -22,11 +22,12 @@ TEST_F(GameLastStretch, EachClassHoldsItsMembersAndSpawnsItsAccessors) {
     int held;
     int spawned;
   };
-  // Cameras and views with the drawing and ticking members they name again
-  // from Game.Object.
+  // Cameras and views with the box, drawing and ticking members they name
+  // again from Game.Object (not yet its render group, physics properties
+  // and input events).
   const ClassCase cases[] = {
       {"Game.Location", 4, 4}, {"Game.RenderGroup", 4, 6}, {"Game.Config", 15, 70},
-      {"Game.Camera", 19, 28}, {"Game.View", 22, 48},
+      {"Game.Camera", 20, 28}, {"Game.View", 23, 48},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);

@@ -1,8 +1,6 @@
 // The binding source of Game.Camera.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/camera/Camera.h"
-#include "plugins/game/scene/Scene.h"
-#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 

@@ -5,7 +5,6 @@
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 #include "model/script/Script.h"
-#include "plugins/game/scene/Scene.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/Renderer.h"

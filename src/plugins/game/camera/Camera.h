@@ -39,15 +39,7 @@ inline constexpr float kCameraFieldOfView = 1.570796012878418f;
   X(C, FIELD, VectorForward, Root::Vector3, , state, field)                                                    \
   X(C, FIELD, VectorUp, Root::Vector3, , state, field)                                                         \
   X(C, BIND, _New, TAV::Constructor<&Camera::Func__New>)                                                       \
-  X(C, BIND, _Clone, TAV::Clone<Camera>)                                                                      \
-  GAME_OBJECT_DRAWING_AGAIN(X, C, Camera)
-
-// The drawing and ticking members of Game.Object that a derived class's
-// nodes name again, answering to that class's own name.
-#define GAME_OBJECT_DRAWING_AGAIN(X, C, K)                                                                    \
-  X(C, BIND, DrawProcess, (TAV::Inherited<K, &Object::Func_DrawProcess>))                                     \
-  X(C, BIND, Draw, (TAV::Inherited<K, &Object::Func_Draw>))                                                   \
-  X(C, BIND, Tick, (TAV::Inherited<K, &Object::Func_Tick>))
+  X(C, BIND, _Clone, TAV::Clone<Camera>)
 // clang-format on
 
 // The physics settings of an object that is never a body (a camera, a

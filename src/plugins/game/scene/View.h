@@ -56,8 +56,7 @@ class GameCanvas;
   GAME_VIEW_HEAD_ROWS(X, C)                                                                 \
   GAME_VIEW_TAIL_ROWS(X, C)                                                                 \
   X(C, BIND, _New, TAV::Constructor<&View::Func__New>)                                      \
-  X(C, BIND, _Clone, TAV::Clone<View>)                                                      \
-  GAME_OBJECT_DRAWING_AGAIN(X, C, View)
+  X(C, BIND, _Clone, TAV::Clone<View>)
 // clang-format on
 
 class View : public TAV::ApiObject<View, Object> {
