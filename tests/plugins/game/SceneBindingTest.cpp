@@ -310,10 +310,8 @@ TEST_F(SceneBindings, TheSceneResourceLightAndSceneBlocks) {
   EXPECT_EQ(misflagged, std::vector<std::string>());
 }
 
-// The whole stretch from the scene resource to the scene. Waits for the
-// factory entry of Game.PhysicsForce (its _New one function and one invoker
-// short until then).
-TEST_F(SceneBindings, DISABLED_TheStretchFromTheSceneResourceToTheScene) {
+// The whole stretch from the scene resource to the scene.
+TEST_F(SceneBindings, TheStretchFromTheSceneResourceToTheScene) {
   std::vector<std::string> misflagged;
   BlockCount total;
   for (const char* name : {"Game.SceneResource", "Game.PhysicsForce", "Game.Object", "Game.Light", "Game.Scene"})
