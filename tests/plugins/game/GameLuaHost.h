@@ -9,6 +9,13 @@
 
 namespace tavtest {
 
+// A chunk for the host to run and the error it raises, empty when it runs
+// through.
+struct LuaCase {
+  const char* code;
+  const char* error;
+};
+
 class GameLuaHost : public PluginHost {
  protected:
   GameLuaHost()
