@@ -15,6 +15,7 @@ std::span<const TAV::BindingEntry> HologramBindingEntries() {
       GAME_CLASS_ENTRIES(ResourceHologramParametersMetadata, "Game.ResourceHologramParametersMetadata",
                          GAME_RESOURCE_HOLOGRAM_PARAMETERS_METADATA_MEMBERS)
       GAME_CLASS_ENTRIES(Hologram, "Game.Hologram", GAME_HOLOGRAM_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(Hologram, "Game.Hologram")
       // clang-format on
   });
   return kEntries;

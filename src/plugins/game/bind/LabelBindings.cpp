@@ -8,6 +8,7 @@ std::span<const TAV::BindingEntry> LabelBindingEntries() {
   static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       GAME_CLASS_ENTRIES(Label, "Game.Label", GAME_LABEL_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(Label, "Game.Label")
       // clang-format on
   });
   return kEntries;
