@@ -6,6 +6,8 @@
 //   Invoked<&F, defaults...>      the same, with a native invoker of F
 //   Inherited<K, &F, defaults...> a base class's member F named again by
 //                                 class K: K's own wrapper
+//   InheritedProperty<K, G, S>    a base class's property named again by
+//                                 class K: K's own getter and setter
 //   OwnedResult<&F, defaults...>  a function whose raw pointer result, or
 //                                 variant result, is a new value the script
 //                                 then owns
@@ -517,6 +519,20 @@ template <auto G, auto S, class Described> struct DescribedAs : Property<G, S> {
 };
 template <auto P> using Field = Property<P, P>;
 template <auto G> using Getter = Property<G>;
+
+// A base class's property named again by class K: K's own getter and
+// setter wrappers over the base's accessors (virtual ones dispatch on the
+// object's own class).
+template <class K, auto G> int LuaInheritedGetter(lua_State* state, void* instance) {
+  return LuaGetter<G>(state, instance ? static_cast<Abstract*>(wrapper::InstanceOf<K>(instance)) : nullptr);
+}
+template <class K, auto S> int LuaInheritedSetter(lua_State* state, void* instance) {
+  return LuaSetter<S>(state, instance ? static_cast<Abstract*>(wrapper::InstanceOf<K>(instance)) : nullptr);
+}
+template <class K, auto G, auto S> struct InheritedProperty : Property<G, S> {
+  static constexpr ScriptFunction kFunction = &LuaInheritedGetter<K, G>;
+  static constexpr ScriptFunction kSetter = &LuaInheritedSetter<K, S>;
+};
 
 // _GetAt_P (Back false) or _GetBackAt_P of array field A, reading accessor
 // F: its value-structure elements lent in place rather than copied.

@@ -36,6 +36,8 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       {"Game.HologramParameters", 34, 53}, {"Game.ResourceHologramParametersMetadata", 3, 2},
       {"Game.Shape", 4, 3},                {"Game.ShapeCapsule", 7, 8},
       {"Game.ShapeBox", 9, 10},            {"Game.PhysicsShape", 4, 6},
+      {"Game.ActorLayer", 6, 8},           {"Game.ActorPose", 9, 14},
+      {"Game.Actor", 13, 30},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);
@@ -48,7 +50,8 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
     int members = 0;
     int accessors = 0;
     for (const NodePtr& child : type->m_Children) {
-      if (!child || child->Is(Root::Enum_APINodeType::E_arg)) continue;
+      // An unnamed constructor form describes its _NewN and is no node of its own.
+      if (!child || child->Is(Root::Enum_APINodeType::E_arg) || child->m_Name.empty()) continue;
       const std::string name = std::string(c.path) + "." + std::string(child->m_Name);
       const bool registered = child->Has(Root::Enum_APINodeGeneratedFlags::E_registered);
       if (IsAccessorName(child->m_Name)) {

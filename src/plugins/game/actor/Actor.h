@@ -36,10 +36,10 @@ namespace Game {
 
 struct ActorLayer : TAV::RecordType<ActorLayer> {
   GAME_RECORD(ActorLayer, GAME_ACTOR_LAYER_MEMBERS)
-  ActorLayer(const TAV::StrongPtr<Sprite>& sprite, int32_t tile, const Root::ColorHDR& tint, int32_t attachment)
+  ActorLayer(const TAV::WeakPtr<Sprite>& sprite, int32_t tile, const Root::ColorHDR& tint, int32_t attachment)
       : m_Sprite(sprite), m_Tile(tile), m_TintColor(tint), m_Attachment(attachment) {}
   static constexpr auto Func__New2 =
-      &TAV::NewWith<ActorLayer, TAV::StrongPtr<Sprite>, int32_t, Root::ColorHDR, int32_t>;
+      &TAV::NewWith<ActorLayer, TAV::WeakPtr<Sprite>, int32_t, Root::ColorHDR, int32_t>;
   // The sprite as a live sprite data and the tile it names; none when the
   // sprite is gone, its object is no sprite data or Tile names no tile.
   TAV::StrongPtr<SpriteTile> LiveTile(TAV::StrongPtr<SpriteData>* data = nullptr) const;
@@ -56,7 +56,7 @@ struct ActorLayer : TAV::RecordType<ActorLayer> {
   X(C, FIELD, Duration, float, 0.f, kept, field)                                       \
   X(C, FIELD, Counter, int32_t, 0, kept, field)                                        \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ActorPose>>)              \
-  X(C, BIND, _New2, TAV::Constructor<ActorPose::Func__New2>)
+  X(C, BIND, _New2, (TAV::Constructor<ActorPose::Func__New2, 1, 0, 0, 0, 0>))
 // clang-format on
 
 struct ActorPose : TAV::RecordType<ActorPose> {
@@ -80,7 +80,11 @@ struct ActorPose : TAV::RecordType<ActorPose> {
   X(C, BIND, StopPose, TAV::Function<&Actor::Func_StopPose>)                                       \
   X(C, BIND, PoseDuration, TAV::Function<&Actor::Func_PoseDuration>)                               \
   X(C, BIND, _New, TAV::Constructor<&Actor::Func__New>)                                            \
-  X(C, BIND, _Clone, TAV::Clone<Actor>)
+  X(C, BIND, _Clone, TAV::Clone<Actor>)                                                           \
+  X(C, BIND, BoundingBox, (TAV::InheritedProperty<Actor, &Object::Get_BoundingBox, &Object::Set_BoundingBox>)) \
+  X(C, BIND, DrawProcess, (TAV::Inherited<Actor, &Object::Func_DrawProcess>))                     \
+  X(C, BIND, Draw, (TAV::Inherited<Actor, &Object::Func_Draw>))                                   \
+  X(C, BIND, Tick, (TAV::Inherited<Actor, &Object::Func_Tick>))
 // clang-format on
 
 class Actor : public TAV::ApiObject<Actor, Object> {

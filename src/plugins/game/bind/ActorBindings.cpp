@@ -1,6 +1,8 @@
 // The binding source of Game.ActorLayer, Game.ActorPose and Game.Actor.
 #include "plugins/game/actor/Actor.h"
 #include "plugins/game/bind/GameEntries.h"
+#include "plugins/game/scene/Scene.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 
