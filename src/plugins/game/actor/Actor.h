@@ -80,11 +80,7 @@ struct ActorPose : TAV::RecordType<ActorPose> {
   X(C, BIND, StopPose, TAV::Function<&Actor::Func_StopPose>)                                       \
   X(C, BIND, PoseDuration, TAV::Function<&Actor::Func_PoseDuration>)                               \
   X(C, BIND, _New, TAV::Constructor<&Actor::Func__New>)                                            \
-  X(C, BIND, _Clone, TAV::Clone<Actor>)                                                           \
-  X(C, BIND, BoundingBox, (TAV::InheritedProperty<Actor, &Object::Get_BoundingBox, &Object::Set_BoundingBox>)) \
-  X(C, BIND, DrawProcess, (TAV::Inherited<Actor, &Object::Func_DrawProcess>))                     \
-  X(C, BIND, Draw, (TAV::Inherited<Actor, &Object::Func_Draw>))                                   \
-  X(C, BIND, Tick, (TAV::Inherited<Actor, &Object::Func_Tick>))
+  X(C, BIND, _Clone, TAV::Clone<Actor>)
 // clang-format on
 
 class Actor : public TAV::ApiObject<Actor, Object> {

@@ -24,8 +24,9 @@
 #define GAME_OBJECT_METHOD_AGAIN(K, scope, Name) \
   TAV::BindingEntryOf<TAV::Inherited<K, &Game::Object::Func_##Name>>(scope, #Name),
 #define GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(K, scope)                                                              \
-  TAV::BindingEntryOf<TAV::Property<&Game::Object::Get_BoundingBox, &Game::Object::Set_BoundingBox>>(scope,       \
-                                                                                                    "BoundingBox"), \
+  TAV::BindingEntryOf<                                                                                          \
+      TAV::InheritedProperty<K, &Game::Object::Get_BoundingBox, &Game::Object::Set_BoundingBox>>(scope,           \
+                                                                                                 "BoundingBox"), \
       GAME_OBJECT_METHOD_AGAIN(K, scope, DrawProcess) GAME_OBJECT_METHOD_AGAIN(K, scope, Draw)                      \
           GAME_OBJECT_METHOD_AGAIN(K, scope, Tick)
 // clang-format off
