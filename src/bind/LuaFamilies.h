@@ -6,6 +6,8 @@
 //   Invoked<&F, defaults...>      the same, with a native invoker of F
 //   Inherited<K, &F, defaults...> a base class's member F named again by
 //                                 class K: K's own wrapper
+//   InheritedProperty<K, G, S>    a base class's property named again by
+//                                 class K: K's own getter and setter
 //   OwnedResult<&F, defaults...>  a function whose raw pointer result, or
 //                                 variant result, is a new value the script
 //                                 then owns
@@ -494,6 +496,19 @@ struct Property<G, S> : Property<G> {
   static constexpr ScriptFunction kSetter = &LuaSetter<S>;
   static constexpr EntryShapeMaker kSetterShape =
       &family::PropertyShape<EntryKind::Setter, wrapper::SetterValue<S>::kMember, V, typename Property<G>::Read>;
+};
+// A base class's property that class K's node names again: K's own getter
+// and setter wrappers over the base's accessors (virtual ones decide by the
+// object's class), with the base property's shapes.
+template <class K, auto G> int LuaInheritedGetter(lua_State* state, void* instance) {
+  return LuaGetter<G>(state, instance);
+}
+template <class K, auto S> int LuaInheritedSetter(lua_State* state, void* instance) {
+  return LuaSetter<S>(state, instance);
+}
+template <class K, auto G, auto S> struct InheritedProperty : Property<G, S> {
+  static constexpr ScriptFunction kFunction = &LuaInheritedGetter<K, G>;
+  static constexpr ScriptFunction kSetter = &LuaInheritedSetter<K, S>;
 };
 // A property whose getter computes a variant that the script is to own (a
 // copy in a userdata, where a variant otherwise goes by its content).

@@ -2,7 +2,9 @@
 // Game.ResourceHologramParametersMetadata and Game.Hologram.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/hologram/Hologram.h"
+#include "plugins/game/scene/Scene.h"
 #include "plugins/gui/render/RenderContext.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 

@@ -1,6 +1,8 @@
 // The binding source of Game.Label.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/label/Label.h"
+#include "plugins/game/scene/Scene.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 

@@ -1,6 +1,8 @@
 // The binding source of Game.Tilepatch.
 #include "plugins/game/bind/GameEntries.h"
+#include "plugins/game/scene/Scene.h"
 #include "plugins/game/tile/Tilepatch.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 

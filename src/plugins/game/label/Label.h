@@ -35,7 +35,8 @@ namespace Game {
   X(C, FIELD, Parameters, HologramParameters, , kept, field)                                                   \
   X(C, PROPERTY, TextDimensions, getter)                                                                       \
   X(C, BIND, _New, TAV::Constructor<&Label::Func__New>)                                                        \
-  X(C, BIND, _Clone, TAV::Clone<Label>)
+  X(C, BIND, _Clone, TAV::Clone<Label>)                                                                        \
+  GAME_OBJECT_NAMED_AGAIN(X, C, Label)
 // clang-format on
 
 class Label : public TAV::ApiObject<Label, Object> {
@@ -54,9 +55,9 @@ class Label : public TAV::ApiObject<Label, Object> {
   const Root::Box& Get_BoundingBox() const override;
 
   // The drawing kinds' record at the projected depth of RawPositionWorld,
-  // then the children's turn.
+  // then the children's turn; nothing without a scene (logged).
   void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) override;
-  // Nothing for an empty text. Otherwise the renderer's world matrix
+  // Nothing for an empty text or without a context (logged). Otherwise the renderer's world matrix
   // becomes MatrixWorld, the object's draw preparation runs, the font's
   // glyph images get the parameters' filtering, the context's text scaling
   // becomes Scale X and Y, and the shadow pass (Draw phase, shadow alpha not

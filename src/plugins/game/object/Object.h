@@ -289,15 +289,36 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
 };
 
 // clang-format off
+// The members of Object that an object kind's description names again,
+// after its factory and clone: the kind's own wrappers, which reach the
+// object's virtual operations, so that the object's class decides.
+#define GAME_OBJECT_NAMED_AGAIN(X, C, K)                                                                      \
+  X(C, BIND, BoundingBox, (TAV::InheritedProperty<K, &Object::Get_BoundingBox, &Object::Set_BoundingBox>))    \
+  X(C, BIND, DrawProcess, (TAV::Inherited<K, &Object::Func_DrawProcess>))                                     \
+  X(C, BIND, Draw, (TAV::Inherited<K, &Object::Func_Draw>))                                                   \
+  X(C, BIND, Tick, (TAV::Inherited<K, &Object::Func_Tick>))
+
 #define GAME_SPEAKER_MEMBERS(X, C)                                      \
   X(C, BIND, _New, TAV::Constructor<&Speaker::Func__New>)               \
-  X(C, BIND, _Clone, TAV::Clone<Speaker>)
+  X(C, BIND, _Clone, TAV::Clone<Speaker>)                               \
+  GAME_OBJECT_NAMED_AGAIN(X, C, Speaker)
 // clang-format on
+
+// Whether a draw entry was given what it draws with or into; when not (a
+// script's value that holds nothing), logs "<member>: no <what>." at Error.
+bool DrawTargetGiven(bool given, const char* member, const char* what);
 
 // An object kind with nothing of its own: everything is the Object's.
 class Speaker : public TAV::ApiObject<Speaker, Object> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPEAKER_MEMBERS)
+  // The Object's, after refusing an empty scene or context.
+  void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) override {
+    if (DrawTargetGiven(scene != nullptr, "Game::Speaker::DrawProcess", "scene")) Object::Func_DrawProcess(scene);
+  }
+  void Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) override {
+    if (DrawTargetGiven(context != nullptr, "Game::Speaker::Draw", "render context")) Object::Func_Draw(context);
+  }
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   bool operator==(const Speaker& other) const {
     return Object::operator==(other) && Get_BoundingBox() == other.Get_BoundingBox();

@@ -51,7 +51,8 @@ namespace Game {
   X(C, BIND, GetTileSpriteTile, TAV::Function<&Tilepatch::Func_GetTileSpriteTile>)                    \
   X(C, BIND, SetTileSpriteTile, TAV::Function<&Tilepatch::Func_SetTileSpriteTile>)                    \
   X(C, BIND, _New, TAV::Constructor<&Tilepatch::Func__New>)                                           \
-  X(C, BIND, _Clone, TAV::Clone<Tilepatch>)
+  X(C, BIND, _Clone, TAV::Clone<Tilepatch>) \
+  GAME_OBJECT_NAMED_AGAIN(X, C, Tilepatch)
 // clang-format on
 
 class Tilepatch : public TAV::ApiObject<Tilepatch, Object> {
