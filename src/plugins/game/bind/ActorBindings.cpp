@@ -10,6 +10,7 @@ std::span<const TAV::BindingEntry> ActorBindingEntries() {
       GAME_CLASS_ENTRIES(ActorLayer, "Game.ActorLayer", GAME_ACTOR_LAYER_MEMBERS)
       GAME_CLASS_ENTRIES(ActorPose, "Game.ActorPose", GAME_ACTOR_POSE_MEMBERS)
       GAME_CLASS_ENTRIES(Actor, "Game.Actor", GAME_ACTOR_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(Actor, "Game.Actor")
       // clang-format on
   });
   return kEntries;

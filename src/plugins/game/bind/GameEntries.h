@@ -5,9 +5,47 @@
 // virtual operations under its own class node.
 #include "bind/LuaFamilies.h"
 #include "plugins/game/registration/Registration.h"
+#include "plugins/game/scene/Scene.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
 
 #define GAME_CLASS_ENTRIES(K, name, LIST) \
   TAV_BINDING_ENTRIES(K, name, LIST) TAV_LENT_ARRAY_BINDING_ENTRIES(K, name, LIST)
 #define GAME_RESOURCE_ENTRIES(K, name, LIST) \
   TAV_BINDING_ENTRIES(K, name, LIST) ROOT_RESOURCE_MEMBER_SET_AT(K, name) ROOT_OBJECT_RESOURCE_VIRTUAL_SET_AT(K, name)
+
+// The members of Game.Object that a class K derived from it lists again
+// under its own class node (scope), each K's own entry so that its errors
+// name K. Every derived class has the virtual ones (BoundingBox,
+// DrawProcess, Draw, Tick), which reach K's overrides; scenes and lights
+// also RenderGroup and the physics properties, whose setters store the
+// member alone: unlike Game.Object's nodes they tell the back-end nothing.
+#define GAME_OBJECT_FIELD_AGAIN(K, scope, Name) TAV::BindingEntryOf<TAV::Field<&K::m_##Name>>(scope, #Name),
+#define GAME_OBJECT_METHOD_AGAIN(K, scope, Name) \
+  TAV::BindingEntryOf<TAV::Inherited<K, &Game::Object::Func_##Name>>(scope, #Name),
+#define GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(K, scope)                                                              \
+  TAV::BindingEntryOf<                                                                                          \
+      TAV::InheritedProperty<K, &Game::Object::Get_BoundingBox, &Game::Object::Set_BoundingBox>>(scope, "BoundingBox"), \
+      GAME_OBJECT_METHOD_AGAIN(K, scope, DrawProcess) GAME_OBJECT_METHOD_AGAIN(K, scope, Draw)                      \
+          GAME_OBJECT_METHOD_AGAIN(K, scope, Tick)
+// clang-format off
+#define GAME_OBJECT_LISTED_AGAIN_ENTRIES(K, scope)            \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, RenderGroup)              \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsType)              \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsDensity)           \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsFriction)          \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsRestitution)       \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsVelocityDamping)   \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsRotationDamping)   \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsInertiaMultiplier) \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsSolid)             \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsRotate)            \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsTranslate)         \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsOrientation)       \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsSweep)             \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsSleep)             \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsMaximumVelocity)   \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsMaximumRotation)   \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsGravityFactor)     \
+  GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(K, scope)
+// clang-format on

@@ -2,9 +2,7 @@
 // Game.ResourceHologramParametersMetadata and Game.Hologram.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/hologram/Hologram.h"
-#include "plugins/game/scene/Scene.h"
 #include "plugins/gui/render/RenderContext.h"
-#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 
@@ -17,6 +15,7 @@ std::span<const TAV::BindingEntry> HologramBindingEntries() {
       GAME_CLASS_ENTRIES(ResourceHologramParametersMetadata, "Game.ResourceHologramParametersMetadata",
                          GAME_RESOURCE_HOLOGRAM_PARAMETERS_METADATA_MEMBERS)
       GAME_CLASS_ENTRIES(Hologram, "Game.Hologram", GAME_HOLOGRAM_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(Hologram, "Game.Hologram")
       // clang-format on
   });
   return kEntries;

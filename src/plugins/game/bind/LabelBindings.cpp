@@ -1,8 +1,6 @@
 // The binding source of Game.Label.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/label/Label.h"
-#include "plugins/game/scene/Scene.h"
-#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 
@@ -10,6 +8,7 @@ std::span<const TAV::BindingEntry> LabelBindingEntries() {
   static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       GAME_CLASS_ENTRIES(Label, "Game.Label", GAME_LABEL_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(Label, "Game.Label")
       // clang-format on
   });
   return kEntries;

@@ -8,6 +8,7 @@ std::span<const TAV::BindingEntry> LightBindingEntries() {
   static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       GAME_CLASS_ENTRIES(Light, "Game.Light", GAME_LIGHT_MEMBERS)
+      GAME_OBJECT_LISTED_AGAIN_ENTRIES(Light, "Game.Light")
       // clang-format on
   });
   return kEntries;

@@ -14,6 +14,7 @@ std::span<const TAV::BindingEntry> ObjectBindingEntries() {
       GAME_CLASS_ENTRIES(PhysicsForce, "Game.PhysicsForce", GAME_PHYSICS_FORCE_MEMBERS)
       GAME_CLASS_ENTRIES(Object, "Game.Object", GAME_OBJECT_MEMBERS)
       GAME_CLASS_ENTRIES(Speaker, "Game.Speaker", GAME_SPEAKER_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(Speaker, "Game.Speaker")
       // clang-format on
   });
   return kEntries;

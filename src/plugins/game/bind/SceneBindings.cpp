@@ -15,7 +15,9 @@ std::span<const TAV::BindingEntry> SceneBindingEntries() {
       GAME_RESOURCE_ENTRIES(SceneResource, "Game.SceneResource", GAME_SCENE_RESOURCE_MEMBERS)
       GAME_CLASS_ENTRIES(Location, "Game.Location", GAME_LOCATION_MEMBERS)
       GAME_CLASS_ENTRIES(Scene, "Game.Scene", GAME_SCENE_MEMBERS)
+      GAME_OBJECT_LISTED_AGAIN_ENTRIES(Scene, "Game.Scene")
       GAME_CLASS_ENTRIES(View, "Game.View", GAME_VIEW_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(View, "Game.View")
       // clang-format on
   });
   return kEntries;

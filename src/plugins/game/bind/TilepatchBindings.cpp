@@ -1,8 +1,6 @@
 // The binding source of Game.Tilepatch.
 #include "plugins/game/bind/GameEntries.h"
-#include "plugins/game/scene/Scene.h"
 #include "plugins/game/tile/Tilepatch.h"
-#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 
@@ -10,6 +8,7 @@ std::span<const TAV::BindingEntry> TilepatchBindingEntries() {
   static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       GAME_CLASS_ENTRIES(Tilepatch, "Game.Tilepatch", GAME_TILEPATCH_MEMBERS)
+      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(Tilepatch, "Game.Tilepatch")
       // clang-format on
   });
   return kEntries;

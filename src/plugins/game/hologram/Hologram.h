@@ -20,8 +20,7 @@ namespace Game {
   X(C, FIELD, Model, TAV::WeakPtr<Root::Model>, , resource, field)                  \
   X(C, FIELD, Parameters, HologramParameters, , kept, field)                        \
   X(C, BIND, _New, TAV::Constructor<&Hologram::Func__New>)                          \
-  X(C, BIND, _Clone, TAV::Clone<Hologram>) \
-  GAME_OBJECT_NAMED_AGAIN(X, C, Hologram)
+  X(C, BIND, _Clone, TAV::Clone<Hologram>)
 // clang-format on
 
 // The bounding box is the drawn extent of the instant model (scaled by the

@@ -35,8 +35,7 @@ namespace Game {
   X(C, FIELD, Parameters, HologramParameters, , kept, field)                                                   \
   X(C, PROPERTY, TextDimensions, getter)                                                                       \
   X(C, BIND, _New, TAV::Constructor<&Label::Func__New>)                                                        \
-  X(C, BIND, _Clone, TAV::Clone<Label>)                                                                        \
-  GAME_OBJECT_NAMED_AGAIN(X, C, Label)
+  X(C, BIND, _Clone, TAV::Clone<Label>)
 // clang-format on
 
 class Label : public TAV::ApiObject<Label, Object> {

@@ -289,19 +289,9 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
 };
 
 // clang-format off
-// The members of Object that an object kind's description names again,
-// after its factory and clone: the kind's own wrappers, which reach the
-// object's virtual operations, so that the object's class decides.
-#define GAME_OBJECT_NAMED_AGAIN(X, C, K)                                                                      \
-  X(C, BIND, BoundingBox, (TAV::InheritedProperty<K, &Object::Get_BoundingBox, &Object::Set_BoundingBox>))    \
-  X(C, BIND, DrawProcess, (TAV::Inherited<K, &Object::Func_DrawProcess>))                                     \
-  X(C, BIND, Draw, (TAV::Inherited<K, &Object::Func_Draw>))                                                   \
-  X(C, BIND, Tick, (TAV::Inherited<K, &Object::Func_Tick>))
-
 #define GAME_SPEAKER_MEMBERS(X, C)                                      \
   X(C, BIND, _New, TAV::Constructor<&Speaker::Func__New>)               \
-  X(C, BIND, _Clone, TAV::Clone<Speaker>)                               \
-  GAME_OBJECT_NAMED_AGAIN(X, C, Speaker)
+  X(C, BIND, _Clone, TAV::Clone<Speaker>)
 // clang-format on
 
 // Whether a draw entry was given what it draws with or into; when not (a

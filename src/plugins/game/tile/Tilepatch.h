@@ -51,8 +51,7 @@ namespace Game {
   X(C, BIND, GetTileSpriteTile, TAV::Function<&Tilepatch::Func_GetTileSpriteTile>)                    \
   X(C, BIND, SetTileSpriteTile, TAV::Function<&Tilepatch::Func_SetTileSpriteTile>)                    \
   X(C, BIND, _New, TAV::Constructor<&Tilepatch::Func__New>)                                           \
-  X(C, BIND, _Clone, TAV::Clone<Tilepatch>) \
-  GAME_OBJECT_NAMED_AGAIN(X, C, Tilepatch)
+  X(C, BIND, _Clone, TAV::Clone<Tilepatch>)
 // clang-format on
 
 class Tilepatch : public TAV::ApiObject<Tilepatch, Object> {
