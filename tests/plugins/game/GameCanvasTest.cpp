@@ -180,12 +180,17 @@ TEST_F(GameCanvasPairs, EveryMadeSceneJoinsTheLiveScenesOfTheApplicationsGameSta
   EXPECT_EQ(made->Get_OwnerResource().Ptr(), resource.Ptr());
 }
 
-using GameCanvasPairsDeathTest = GameCanvasPairs;
-
-TEST_F(GameCanvasPairsDeathTest, AGivenViewThatIsNotTheCanvasesStops) {
+// A view that is not the canvas's is refused with an error: the canvas,
+// the view and the scene stay as they were.
+TEST_F(GameCanvasPairs, AGivenViewThatIsNotTheCanvasesIsRefused) {
   const StrongPtr<Scene> scene = NewScene("A");
   const StrongPtr<View> stranger = View::Func__New();
-  EXPECT_DEATH(mCanvas->Func_EnsureView(scene, true, stranger), "Failed assertion: ArrayContains\\(m_Views, View\\)");
+  LogCapture log;
+  mCanvas->Func_EnsureView(scene, true, stranger);
+  EXPECT_TRUE(log.Has(5, "The view given is not one of the canvas's Views."));
+  EXPECT_TRUE(mCanvas->m_Views.empty());
+  EXPECT_FALSE(stranger->m_FocusedScene.lock());
+  EXPECT_TRUE(scene->m_FocusedViews.empty());
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace tavtest {
 
-// A chunk and the error it raises, empty when it runs through.
+// A chunk for the host to run and the error it raises, empty when it runs
+// through.
 struct LuaCase {
   const char* code;
   const char* error;

@@ -24,6 +24,7 @@ class KeybindsData;
 
 // clang-format off
 #define GAME_KEYBIND_MEMBERS(X, C)                                              \
+  X(C, BIND, OwnerResource, TAV::Getter<&Keybind::Get_OwnerResource>)          \
   X(C, FIELD, PlayerValues, TAV::Array<float>, , state, field)                  \
   X(C, ARRAY, PlayerValues, float, member, TAV::kUnlinked)                      \
   X(C, FIELD, PlayerPresses, TAV::Array<bool>, , state, field)                  \
@@ -36,8 +37,8 @@ class KeybindsData;
   X(C, EVENT, Held, g_event_Game_Keybind_Held)                                  \
   X(C, EVENT, Released, g_event_Game_Keybind_Released)                          \
   X(C, BIND, FindInput, TAV::Function<&Keybind::Func_FindInput>)                \
-  X(C, BIND, GetValue, TAV::Function<&Keybind::Func_GetValue>)                  \
   X(C, BIND, IsHeld, TAV::Function<&Keybind::Func_IsHeld>)                      \
+  X(C, BIND, GetValue, TAV::Function<&Keybind::Func_GetValue>)                  \
   X(C, BIND, _New, TAV::Constructor<&Keybind::Func__New>)                       \
   X(C, BIND, _Clone, TAV::Clone<Keybind>)
 // clang-format on

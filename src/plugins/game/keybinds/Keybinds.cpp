@@ -46,6 +46,17 @@ TAV::StrongPtr<KeybindsData> AsSet(const TAV::StrongPtr<TAV::Abstract>& object) 
   return TAV::DynamicCast<KeybindsData>(object);
 }
 
+// The set an operation was handed; a script can hand any object, and an
+// empty one or one of another class is refused with an error.
+TAV::StrongPtr<KeybindsData> GivenSet(const TAV::StrongPtr<TAV::Abstract>& object) {
+  TAV::StrongPtr<KeybindsData> set = AsSet(object);
+  if (!object)
+    TAV::Log(0, TAV::Level::Error, "No keybinds specified.");
+  else if (!set)
+    TAV::Log(0, TAV::Level::Error, "The object given is not a Game.KeybindsData.");
+  return set;
+}
+
 // The keybind's place in the set, -1 when it is not there.
 int KeybindIndex(const KeybindsData& set, const TAV::Abstract* keybind) {
   for (int i = 0; i < set.m_Keybinds.size(); ++i)
@@ -64,11 +75,8 @@ void Keybinds::Func_ApplyDefault() {
 
 Root::ObjectResource::InstancePtr Keybinds::Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root,
                                                                  const InstancePtr& current) {
-  const TAV::StrongPtr<KeybindsData> set = AsSet(root);
-  if (!set) {
-    TAV::Log(0, TAV::Level::Error, "No keybinds specified.");
-    return nullptr;
-  }
+  const TAV::StrongPtr<KeybindsData> set = GivenSet(root);
+  if (!set) return nullptr;
   if (!current) return set;
   if (current.Ptr() == set.Ptr()) return set->m_Keybinds.empty() ? nullptr : InstancePtr(set->m_Keybinds[0]);
   const int index = KeybindIndex(*set, current.Ptr());
@@ -78,12 +86,13 @@ Root::ObjectResource::InstancePtr Keybinds::Func_GetNextInstance(const TAV::Stro
 
 Root::ObjectResource::InstancePtr Keybinds::Func_GetInstanceParent(const TAV::StrongPtr<TAV::Abstract>& root,
                                                                    const InstancePtr& instance) {
-  if (instance.Ptr() == root.Ptr()) return nullptr;
-  return TAV::DynamicCast<Root::Instance>(root);
+  const TAV::StrongPtr<KeybindsData> set = GivenSet(root);
+  if (!set || instance.Ptr() == set.Ptr()) return nullptr;
+  return set;
 }
 
 void Keybinds::Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) {
-  const TAV::StrongPtr<KeybindsData> set = AsSet(root);
+  const TAV::StrongPtr<KeybindsData> set = GivenSet(root);
   if (!set) return;
   set->m_Frozen = false;
   set->m_ScriptEngine = TAV::gEngine;

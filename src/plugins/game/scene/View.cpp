@@ -1,5 +1,6 @@
 #include "plugins/game/scene/View.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/SerialMembers.h"
@@ -10,6 +11,7 @@
 #include "model/script/Script.h"
 #include "model/value/Color.h"
 #include "model/value/Rect.h"
+#include "plugins/game/state/GameCanvas.h"
 #include "plugins/opengl/font/Text.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/RenderContext.h"
@@ -122,7 +124,11 @@ void View::Set_FocusedScene(const TAV::WeakPtr<Scene>& given) {
   const TAV::StrongPtr<Scene> scene = given.lock();
   if (scene.Ptr() == m_FocusedScene.lock().Ptr()) return;
   const TAV::StrongPtr<View> self = GetThis();
-  if (const TAV::StrongPtr<GameCanvas> canvas = m_FocusedCanvas.lock())
+  // A canvas that does not list the view has no place to pair it with the
+  // scene: the view keeps the scene itself, as one without a canvas does.
+  const TAV::StrongPtr<GameCanvas> canvas = m_FocusedCanvas.lock();
+  if (canvas && std::any_of(canvas->m_Views.begin(), canvas->m_Views.end(),
+                            [this](const TAV::StrongPtr<View>& entry) { return entry.Ptr() == this; }))
     FocusOnCanvas(*canvas, scene, self);
   else
     m_FocusedScene = scene;

@@ -23,7 +23,12 @@ void GameCanvas::Func_EnsureView(const TAV::StrongPtr<Scene>& scene, bool focus,
   if (view) {
     bool listed = false;
     for (const TAV::StrongPtr<View>& entry : m_Views) listed = listed || entry.Ptr() == view.Ptr();
-    if (!listed) TAV::FailedAssertion("ArrayContains(m_Views, View)");
+    // A script can pass any view: one of another canvas (or of none) is
+    // refused and the canvas stays as it was.
+    if (!listed) {
+      TAV::Log(0, TAV::Level::Error, "The view given is not one of the canvas's Views.");
+      return;
+    }
   } else {
     for (const TAV::StrongPtr<View>& entry : m_Views)
       if (entry && entry->m_FocusedScene.lock().Ptr() == scene.Ptr()) {

@@ -78,7 +78,7 @@ class GameCanvas : public TAV::ApiObject<GameCanvas> {
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
   // Pairs the scene with a view (focus true) or lets it go (false). The
-  // view given must be one of Views (else the fatal stop); without one, the
+  // view given must be one of Views (else an error, nothing changed); without one, the
   // first view that focuses the scene. The view's old scene loses it unless
   // it is layered above or below it (Closed when that was its last view);
   // with focus false a view found by the scene leaves its canvas's Views.
