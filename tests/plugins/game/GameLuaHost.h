@@ -22,6 +22,10 @@ class GameLuaHost : public PluginHost {
       : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register},
                         {"OpenGL", OpenGL::Preregister, OpenGL::Register},
                         {"Game", Game::Preregister, Game::Register}}) {}
+  // Runs each chunk and compares the error it raised.
+  void ExpectLua(std::initializer_list<LuaCase> cases) {
+    for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+  }
   void TearDown() override {
     PluginHost::TearDown();
     GUI::Registrar().FillHandles();

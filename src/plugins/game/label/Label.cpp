@@ -50,12 +50,13 @@ const Root::Box& Label::Get_BoundingBox() const {
 }
 
 void Label::Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) {
-  if (scene) RenderRecord::AppendAtPosition(*this, *scene);
+  if (!DrawTargetGiven(scene != nullptr, "Game::Label::DrawProcess", "scene")) return;
+  RenderRecord::AppendAtPosition(*this, *scene);
   Object::Func_DrawProcess(scene);
 }
 
 void Label::Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
-  if (m_Text.empty()) return;
+  if (!DrawTargetGiven(context != nullptr, "Game::Label::Draw", "render context") || m_Text.empty()) return;
   const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
   if (renderer) renderer->Set_MatrixWorld(Get_MatrixWorld());
   Func_DrawPre();

@@ -54,9 +54,9 @@ class Label : public TAV::ApiObject<Label, Object> {
   const Root::Box& Get_BoundingBox() const override;
 
   // The drawing kinds' record at the projected depth of RawPositionWorld,
-  // then the children's turn.
+  // then the children's turn; nothing without a scene (logged).
   void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) override;
-  // Nothing for an empty text. Otherwise the renderer's world matrix
+  // Nothing for an empty text or without a context (logged). Otherwise the renderer's world matrix
   // becomes MatrixWorld, the object's draw preparation runs, the font's
   // glyph images get the parameters' filtering, the context's text scaling
   // becomes Scale X and Y, and the shadow pass (Draw phase, shadow alpha not

@@ -543,4 +543,9 @@ void Object::MoveChild(TAV::Array<TAV::StrongPtr<Object>>& children, const TAV::
   }
 }
 
+bool DrawTargetGiven(bool given, const char* member, const char* what) {
+  if (!given) TAV::Log(0, TAV::Level::Error, std::string(member) + ": no " + what + ".");
+  return given;
+}
+
 }  // namespace Game

@@ -294,10 +294,21 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
   X(C, BIND, _Clone, TAV::Clone<Speaker>)
 // clang-format on
 
+// Whether a draw entry was given what it draws with or into; when not (a
+// script's value that holds nothing), logs "<member>: no <what>." at Error.
+bool DrawTargetGiven(bool given, const char* member, const char* what);
+
 // An object kind with nothing of its own: everything is the Object's.
 class Speaker : public TAV::ApiObject<Speaker, Object> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPEAKER_MEMBERS)
+  // The Object's, after refusing an empty scene or context.
+  void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) override {
+    if (DrawTargetGiven(scene != nullptr, "Game::Speaker::DrawProcess", "scene")) Object::Func_DrawProcess(scene);
+  }
+  void Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) override {
+    if (DrawTargetGiven(context != nullptr, "Game::Speaker::Draw", "render context")) Object::Func_Draw(context);
+  }
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   bool operator==(const Speaker& other) const {
     return Object::operator==(other) && Get_BoundingBox() == other.Get_BoundingBox();
