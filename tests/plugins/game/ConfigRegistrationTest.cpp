@@ -1,10 +1,9 @@
 // The registration of locations, render groups, cameras, views and the
-// configuration: the member nodes the table holds and registers beside
-// the accessor nodes spawned from them, the boolean read nodes, the
-// factories' invokers and the classes without copies.
+// configuration: the boolean read nodes, the factories' invokers and the
+// classes without copies (their member and accessor counts stand in the
+// stretch table of ShapeRegistrationTest.cpp).
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "GameAPIFixture.h"
@@ -15,49 +14,6 @@ namespace config_registration {
 
 using NodePtr = TAV::StrongPtr<Root::APINode>;
 using GameLastStretch = GameAPI;
-
-TEST_F(GameLastStretch, EachClassHoldsItsMembersAndSpawnsItsAccessors) {
-  struct ClassCase {
-    const char* path;
-    int held;
-    int spawned;
-  };
-  // Cameras and views with the box, drawing and ticking members they name
-  // again from Game.Object (not yet its render group, physics properties
-  // and input events).
-  const ClassCase cases[] = {
-      {"Game.Location", 4, 4}, {"Game.RenderGroup", 4, 6}, {"Game.Config", 15, 70},
-      {"Game.Camera", 20, 28}, {"Game.View", 23, 48},
-  };
-  const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
-  ASSERT_TRUE(table);
-  std::set<std::string> held;
-  for (const TAV::HeldRow& row : table->Held()) held.insert(row.name);
-  for (const ClassCase& c : cases) {
-    SCOPED_TRACE(c.path);
-    const NodePtr type = mAPI->Find(c.path);
-    ASSERT_TRUE(type);
-    int members = 0;
-    int others = 0;
-    for (const NodePtr& child : type->m_Children) {
-      // The class call's form is a description of its own, not a node.
-      if (!child || child->Is(Root::Enum_APINodeType::E_arg) || std::string(child->m_Name).empty()) continue;
-      const std::string name = std::string(c.path) + "." + std::string(child->m_Name);
-      if (held.count(name)) {
-        ++members;
-        EXPECT_TRUE(child->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << name;
-      } else {
-        ++others;
-        // What the table does not hold is a read, write or array node.
-        EXPECT_EQ(std::string(child->m_Name).rfind("_", 0), 0u) << name;
-        EXPECT_TRUE(child->m_ScripterFunction) << name;
-        EXPECT_FALSE(child->m_ScripterSetter) << name;
-      }
-    }
-    EXPECT_EQ(members, c.held);
-    EXPECT_EQ(others, c.spawned);
-  }
-}
 
 TEST_F(GameLastStretch, FlagsReadThroughBranchNodesAndFactoriesHaveTheirOwnInvokers) {
   for (const char* path : {"Game.Camera._Branch_VRForcePerspective", "Game.Camera._Branch_VRClampOrientation",

@@ -38,6 +38,12 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       {"Game.ShapeBox", 9, 10},            {"Game.PhysicsShape", 4, 6},
       {"Game.ActorLayer", 6, 8},           {"Game.ActorPose", 9, 14},
       {"Game.Actor", 13, 30},
+      {"Game.Location", 4, 4},             {"Game.RenderGroup", 4, 6},
+      {"Game.Config", 15, 70},
+      // Cameras and views with the box, drawing and ticking members they
+      // name again from Game.Object (not yet its render group, physics
+      // properties and input events).
+      {"Game.Camera", 20, 28},             {"Game.View", 23, 48},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);

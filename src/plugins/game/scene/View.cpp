@@ -1,6 +1,5 @@
 #include "plugins/game/scene/View.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "base/SerialMembers.h"
@@ -11,7 +10,6 @@
 #include "model/script/Script.h"
 #include "model/value/Color.h"
 #include "model/value/Rect.h"
-#include "plugins/game/state/GameCanvas.h"
 #include "plugins/opengl/font/Text.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/RenderContext.h"
@@ -127,11 +125,7 @@ void View::Set_FocusedScene(const TAV::WeakPtr<Scene>& given) {
   // A canvas that does not list the view has no place to pair it with the
   // scene: the view keeps the scene itself, as one without a canvas does.
   const TAV::StrongPtr<GameCanvas> canvas = m_FocusedCanvas.lock();
-  if (canvas && std::any_of(canvas->m_Views.begin(), canvas->m_Views.end(),
-                            [this](const TAV::StrongPtr<View>& entry) { return entry.Ptr() == this; }))
-    FocusOnCanvas(*canvas, scene, self);
-  else
-    m_FocusedScene = scene;
+  if (!canvas || !FocusOnCanvas(*canvas, scene, self)) m_FocusedScene = scene;
   const TAV::StrongPtr<Scene> focused = m_FocusedScene.lock();
   if (const TAV::StrongPtr<Object> actor = m_FocusedActor.lock())
     if (actor->Get_Scene().Ptr() != focused.Ptr()) m_FocusedActor = {};

@@ -125,7 +125,8 @@ void RaiseSceneEvent(Scene& scene, const TAV::StrongPtr<Root::Script>& script,
                      const TAV::StrongPtr<Root::APINode>& node);
 
 // What a view uses of its game canvas (a layer above this folder; defined in
-// state/GameCanvas.cpp): the canvas focuses the scene in the view.
-void FocusOnCanvas(GameCanvas& canvas, const TAV::StrongPtr<Scene>& scene, const TAV::StrongPtr<View>& view);
+// state/GameCanvas.cpp): the canvas focuses the scene in the view; false,
+// doing nothing, when the canvas does not list the view.
+bool FocusOnCanvas(GameCanvas& canvas, const TAV::StrongPtr<Scene>& scene, const TAV::StrongPtr<View>& view);
 
 }  // namespace Game

@@ -1,5 +1,7 @@
 #include "plugins/game/state/GameCanvas.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
@@ -69,8 +71,11 @@ void GameCanvas::Func_EnsureView(const TAV::StrongPtr<Scene>& scene, bool focus,
   }
 }
 
-void FocusOnCanvas(GameCanvas& canvas, const TAV::StrongPtr<Scene>& scene, const TAV::StrongPtr<View>& view) {
-  canvas.Func_EnsureView(scene, true, view);
+bool FocusOnCanvas(GameCanvas& canvas, const TAV::StrongPtr<Scene>& scene, const TAV::StrongPtr<View>& view) {
+  const bool listed = std::any_of(canvas.m_Views.begin(), canvas.m_Views.end(),
+                                  [&view](const TAV::StrongPtr<View>& entry) { return entry.Ptr() == view.Ptr(); });
+  if (listed) canvas.Func_EnsureView(scene, true, view);
+  return listed;
 }
 
 // A scene that is none or gone has no view to pair: the storing members
