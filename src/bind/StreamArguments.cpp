@@ -42,16 +42,14 @@ namespace {
 String TypeText(const StrongPtr<Root::APINode>& type) { return type ? type->Func_GetURI() : String("void"); }
 
 // Whether the record still holds a value at its position: a memory record
-// also tells a value cut short (its read past the end is noted).
+// also tells a value cut short (its read past the end is noted, so a read
+// is cut short when the note appears during it).
 bool HasNext(Root::Stream& stream) { return stream.Get_Seek() < stream.Get_Size(); }
-bool CutShort(Root::Stream& stream, bool wasShort) {
-  auto* memory = dynamic_cast<Root::StreamMemory*>(&stream);
-  return memory && !wasShort && memory->ReadPastEnd();
-}
 bool WasShort(Root::Stream& stream) {
   auto* memory = dynamic_cast<Root::StreamMemory*>(&stream);
   return memory && memory->ReadPastEnd();
 }
+bool CutShort(Root::Stream& stream, bool wasShort) { return !wasShort && WasShort(stream); }
 
 bool OfClass(const StrongPtr<Abstract>& object, const StrongPtr<Root::APINode>& type) {
   if (!object || !type) return true;

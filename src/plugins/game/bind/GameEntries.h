@@ -29,24 +29,10 @@
                                                                                                  "BoundingBox"), \
       GAME_OBJECT_METHOD_AGAIN(K, scope, DrawProcess) GAME_OBJECT_METHOD_AGAIN(K, scope, Draw)                      \
           GAME_OBJECT_METHOD_AGAIN(K, scope, Tick)
-// clang-format off
-#define GAME_OBJECT_LISTED_AGAIN_ENTRIES(K, scope)            \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, RenderGroup)              \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsType)              \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsDensity)           \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsFriction)          \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsRestitution)       \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsVelocityDamping)   \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsRotationDamping)   \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsInertiaMultiplier) \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsSolid)             \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsRotate)            \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsTranslate)         \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsOrientation)       \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsSweep)             \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsSleep)             \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsMaximumVelocity)   \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsMaximumRotation)   \
-  GAME_OBJECT_FIELD_AGAIN(K, scope, PhysicsGravityFactor)     \
+// A row of the physics list as class K's own field entry (its node under
+// "Game." K).
+#define GAME_OBJECT_PHYSICS_AGAIN(K, kind, Name, ...) GAME_OBJECT_FIELD_AGAIN(K, "Game." #K, Name)
+#define GAME_OBJECT_LISTED_AGAIN_ENTRIES(K, scope)                                   \
+  GAME_OBJECT_FIELD_AGAIN(K, scope, RenderGroup)                                     \
+  GAME_OBJECT_PHYSICS_MEMBERS(GAME_OBJECT_PHYSICS_AGAIN, K)                          \
   GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(K, scope)
-// clang-format on

@@ -65,7 +65,6 @@ void Label::Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
   // font's line height that the shadow's offset takes.
   if (const TextFormats formats = ResolveTextFormats(font); formats.atlas)
     for (const TAV::StrongPtr<Root::Image>& page : formats.atlas->m_Canvases) m_Parameters.Func_ApplyFiltering(page);
-  if (!context) return;
   context->Set_TextScaling(Root::Vector2(m_Scale.m_X, m_Scale.m_Y));
   if (renderer && renderer->m_CurrentPhase == OpenGL::Renderer::Enum_RenderPhase::E_Draw &&
       m_ShadowColor.m_Alpha != 0.f) {

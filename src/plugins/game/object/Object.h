@@ -52,6 +52,25 @@ struct PhysicsForce : TAV::RecordType<PhysicsForce> {
 #define TAV_FIELD_FAMILY_physics TAV_FIELD_FAMILY_accessors
 
 // clang-format off
+// The physics properties, rows of the member table below; the classes that
+// name them again under their own nodes bind them from this list too.
+#define GAME_OBJECT_PHYSICS_MEMBERS(X, C)                                                                  \
+  X(C, FIELD, PhysicsType, Enum_PhysicsType, Enum_PhysicsType::E_Dynamic, via, accessors)                  \
+  X(C, FIELD, PhysicsDensity, float, 1.f, via, physics)                                                    \
+  X(C, FIELD, PhysicsFriction, float, 1.f, via, physics)                                                   \
+  X(C, FIELD, PhysicsRestitution, float, 0.f, via, physics)                                                \
+  X(C, FIELD, PhysicsVelocityDamping, float, 0.f, via, physics)                                            \
+  X(C, FIELD, PhysicsRotationDamping, float, 0.f, via, physics)                                            \
+  X(C, FIELD, PhysicsInertiaMultiplier, float, 1.f, via, physics)                                          \
+  X(C, FIELD, PhysicsSolid, bool, true, via, physics)                                                      \
+  X(C, FIELD, PhysicsRotate, Root::Enum_Axes, kAllAxes, via, physics)                                      \
+  X(C, FIELD, PhysicsTranslate, Root::Enum_Axes, kAllAxes, via, physics)                                   \
+  X(C, FIELD, PhysicsOrientation, Root::Enum_Axes, kAllAxes, via, physics)                                 \
+  X(C, FIELD, PhysicsSweep, bool, false, via, physics)                                                     \
+  X(C, FIELD, PhysicsSleep, bool, true, via, physics)                                                      \
+  X(C, FIELD, PhysicsMaximumVelocity, float, 500.f, via, physics)                                          \
+  X(C, FIELD, PhysicsMaximumRotation, float, 47.12389f, via, physics)                                      \
+  X(C, FIELD, PhysicsGravityFactor, float, 1.f, via, physics)
 #define GAME_OBJECT_MEMBERS(X, C)                                                                          \
   X(C, FIELD, Parent, TAV::WeakPtr<Object>, , parent, field)                                               \
   X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<Object>>, , children, fieldset)                          \
@@ -73,22 +92,7 @@ struct PhysicsForce : TAV::RecordType<PhysicsForce> {
   X(C, FIELD, CursorHitTest, bool, true, kept, field)                                                      \
   X(C, FIELD, RenderGroup, String, , kept, field)                                                          \
   X(C, FIELD, RenderSplit, bool, false, state, field)                                                      \
-  X(C, FIELD, PhysicsType, Enum_PhysicsType, Enum_PhysicsType::E_Dynamic, via, accessors)                  \
-  X(C, FIELD, PhysicsDensity, float, 1.f, via, physics)                                                    \
-  X(C, FIELD, PhysicsFriction, float, 1.f, via, physics)                                                   \
-  X(C, FIELD, PhysicsRestitution, float, 0.f, via, physics)                                                \
-  X(C, FIELD, PhysicsVelocityDamping, float, 0.f, via, physics)                                            \
-  X(C, FIELD, PhysicsRotationDamping, float, 0.f, via, physics)                                            \
-  X(C, FIELD, PhysicsInertiaMultiplier, float, 1.f, via, physics)                                          \
-  X(C, FIELD, PhysicsSolid, bool, true, via, physics)                                                      \
-  X(C, FIELD, PhysicsRotate, Root::Enum_Axes, kAllAxes, via, physics)                                      \
-  X(C, FIELD, PhysicsTranslate, Root::Enum_Axes, kAllAxes, via, physics)                                   \
-  X(C, FIELD, PhysicsOrientation, Root::Enum_Axes, kAllAxes, via, physics)                                 \
-  X(C, FIELD, PhysicsSweep, bool, false, via, physics)                                                     \
-  X(C, FIELD, PhysicsSleep, bool, true, via, physics)                                                      \
-  X(C, FIELD, PhysicsMaximumVelocity, float, 500.f, via, physics)                                          \
-  X(C, FIELD, PhysicsMaximumRotation, float, 47.12389f, via, physics)                                      \
-  X(C, FIELD, PhysicsGravityFactor, float, 1.f, via, physics)                                              \
+  GAME_OBJECT_PHYSICS_MEMBERS(X, C)                                                                        \
   X(C, FIELD, CollisionObjects, TAV::Array<TAV::WeakPtr<Object>>, , state, field)                          \
   X(C, ARRAY, CollisionObjects, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                              \
   X(C, FIELD, Velocity, Root::Vector3, , via, accessors)                                                   \
