@@ -44,6 +44,9 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       // name again from Game.Object (not yet its render group, physics
       // properties and input events).
       {"Game.Camera", 20, 28},             {"Game.View", 23, 48},
+      // The sprite resource, its data, assets and tiles.
+      {"Game.SpriteTile", 17, 36},         {"Game.SpriteAsset", 10, 38},
+      {"Game.SpriteData", 20, 88},         {"Game.Sprite", 17, 0},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);
