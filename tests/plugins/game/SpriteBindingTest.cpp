@@ -348,6 +348,39 @@ TEST_F(SpriteBindings, ATilesIndexIsItsPlaceInItsDatasTiles) {
   EXPECT_EQ(Try("assert(t.Index == -1)"), "");
 }
 
+// The factories and clones from Lua: a clone is a new object of the class
+// (a tile's clone owns clones of its poses, a data's clone clones of its
+// tiles, each pointing at its own owner); positions outside an array are
+// logged by the array, never raised.
+TEST_F(SpriteBindings, ClonesAreNewObjectsAndBadPositionsAreLogged) {
+  mData->Func__Add_Tiles(mTile);
+  mTile->Func__Add_Poses(SpritePose::Func__New());
+  ExpectLua({
+      {"local c = t:_Clone() assert(c ~= t and c:_Size_Poses() == 1 and c:_GetAt_Poses(0) ~= t:_GetAt_Poses(0)) "
+       "assert(c:_GetAt_Poses(0).Parent == c and c.Parent == d and c.Index == -1)",
+       ""},
+      {"local c = d:_Clone() assert(c ~= d and c:_Size_Tiles() == 1 and c:_GetAt_Tiles(0) ~= t) "
+       "assert(c:_GetAt_Tiles(0).Parent == c and c:_GetAt_Tiles(0).Index == 0 and t.Parent == d)",
+       ""},
+      {"a.ModelTexturePaths = {'p'} local c = a:_Clone() c:_Add_ModelTexturePaths('q') "
+       "assert(c ~= a and a:_Size_ModelTexturePaths() == 1 and c:_Size_ModelTexturePaths() == 2)",
+       ""},
+      {"local c = s:_Clone() assert(c ~= s and " VALID "(c:GetNextInstance(c, none)) == 1) "
+       "assert(c:GetNextInstance(c, none) ~= d)",
+       ""},
+  });
+  LogCapture log;
+  ASSERT_EQ(Try("assert(" VALID "(d:_GetAt_Tiles(3)) == 0 and a:_GetAt_ModelTexturePaths(2) == '') "
+                "d:_RemoveAt_Tiles(7) assert(d:_Size_Tiles() == 1)"),
+            "");
+  const std::vector<std::string> messages = log.Messages();
+  ASSERT_EQ(messages.size(), 3u) << testing::PrintToString(messages);
+  EXPECT_TRUE(messages[0].ends_with("' array index: 3, size: 1")) << messages[0];
+  EXPECT_TRUE(messages[1].ends_with("' array index: 2, size: 1")) << messages[1];
+  EXPECT_TRUE(messages[2].ends_with("' array remove index: 7, size: 1")) << messages[2];
+  for (const Root::LogEntry& entry : log.Entries()) EXPECT_EQ(entry.Level, TAV::Level::Error) << entry.Message;
+}
+
 // OwnerResource and Resource name the sprite the data was read from, and
 // read as empty values once the sprite is gone: neither keeps it alive.
 TEST_F(SpriteBindings, TheOwnerResourceGoesWithTheSprite) {
