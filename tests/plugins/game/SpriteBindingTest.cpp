@@ -259,6 +259,10 @@ TEST_F(SpriteBindings, TheDatasVectorsAreLentAndAssignedByCopy) {
   EXPECT_EQ(mData->m_DefaultTrackOrientation.m_W, 0.5f);
   EXPECT_EQ(mData->m_TileAxisY, Root::Vector3(1.f, 2.f, 3.f));
   EXPECT_EQ(mData->m_DefaultSpriteOrientation, Root::Vector4(1.f, 0.f, 0.f, 0.f));
+  // The image list is held as given.
+  ASSERT_EQ(Try("local list = Root.ImageList() d.Images = list assert(d.Images == list and d:_Get_Images() == list)"),
+            "");
+  EXPECT_TRUE(mData->m_Images);
   // The strict conversion takes no other structure.
   EXPECT_NE(Try("d.TileAxisZ = Root.Vector4(1, 2, 3, 4)"), "");
   EXPECT_EQ(mData->m_TileAxisZ, mConfig->m_DefaultAxisZ);
@@ -416,6 +420,9 @@ TEST_F(SpriteBindings, AnAssetsIndicesAndTextureListsAreStoredAsGiven) {
       {"a.ImageIndex = 1000 a.ModelIndex = -7 a.Visible = 0 assert(a.ImageIndex == 1000 and a.ModelIndex == -7) "
        "assert(a.Visible == 0)",
        ""},
+      {"local n = Game.SpriteAsset._New() n.AnimationIndex = 0x100000005 n.Visible = 7 "
+       "assert(n.AnimationIndex == 5 and n.Visible == 1)",
+       ""},
       {"a.ModelTexturePaths = {'x', 'a'} a:_Insert_ModelTexturePaths('a', 'b') a:_Insert_ModelTexturePaths('q', 'c') "
        "local p = a.ModelTexturePaths assert(#p == 3 and p[1] == 'x' and p[2] == 'b' and p[3] == 'a')",
        ""},
@@ -454,6 +461,10 @@ TEST_F(SpriteBindings, ATilesDirectionsAreStoredAsWrittenAndItsPosesPointBack) {
        ""},
       {"t.DirectionAxes = 3 assert(t.DirectionAxes == 3) t.DirectionAxes = 9 assert(t.DirectionAxes == 9) "
        "t.DirectionFlip = 6 t.DirectionRotateGraphic = 255 t.DirectionCamera = 1 t.DirectionNotches = -2",
+       ""},
+      // The low 32 bits are stored and read back zero-extended.
+      {"local n = Game.SpriteTile._New() n.DirectionAxes = 0x100000003 n.DirectionFlip = -1 "
+       "assert(n.DirectionAxes == 3 and n.DirectionFlip == 4294967295 and n:_Get_DirectionFlip() == 4294967295)",
        ""},
       {"local p = Game.SpritePose._New() t:_Add_Poses(p) assert(p.Parent == t and p.Index == 0) "
        "t:_Clear_Poses() assert(p.Parent == t and p.Index == -1 and t:_Size_Poses() == 0)",
@@ -578,6 +589,21 @@ TEST_F(SpriteBindings, TheFourClassesNodes) {
   std::vector<std::string> misflagged;
   for (const auto& block : blocks) EXPECT_EQ(CountBlock(*mAPI, block.name, misflagged), block.count) << block.name;
   EXPECT_EQ(misflagged, std::vector<std::string>());
+  // A property's read and set nodes share its getter and setter.
+  for (const char* name : {"Game.SpriteTile", "Game.SpriteAsset", "Game.SpriteData"}) {
+    for (const NodePtr& node : mAPI->Find(name)->m_Children) {
+      if (!node || !node->Is(Root::Enum_APINodeType::E_property)) continue;
+      const std::string path = std::string(name) + ".";
+      const NodePtr get = mAPI->Find(path + "_Get_" + node->m_Name);
+      const NodePtr branch = mAPI->Find(path + "_Branch_" + node->m_Name);
+      const NodePtr set = mAPI->Find(path + "_Set_" + node->m_Name);
+      ASSERT_TRUE(get || branch) << node->m_Name;
+      EXPECT_TRUE(node->m_ScripterFunction) << node->m_Name;
+      EXPECT_EQ((get ? get : branch)->m_ScripterFunction, node->m_ScripterFunction) << node->m_Name;
+      EXPECT_EQ(bool(set), bool(node->m_ScripterSetter)) << node->m_Name;
+      if (set) EXPECT_EQ(set->m_ScripterFunction, node->m_ScripterSetter) << node->m_Name;
+    }
+  }
   for (const char* path : {"Game.SpriteTile._Copy", "Game.SpriteData._Copy"}) {
     const NodePtr node = mAPI->Find(path);
     ASSERT_TRUE(node) << path;
