@@ -99,7 +99,7 @@ class SpriteBindings : public GameLuaHost {
 };
 
 // Whether a value holds an object, as scripts ask it.
-#define VALID "Root.Structure.PointerValid"
+#define HOLDS_OBJECT "Root.Structure.PointerValid"
 
 // The sprite data is the one instance a walk of the sprite meets, the walk
 // has no parents, and the editing operations read their arguments (refusing
@@ -108,9 +108,9 @@ TEST_F(SpriteBindings, TheSpritesInstancesAreItsDataAloneAndItsEditsChangeNothin
   mData->Func__Add_Tiles(mTile);
   ExpectLua({
       {"assert(s:GetNextInstance(s, none) == d and s:GetNextInstance(t, none) == d)", ""},
-      {"assert(" VALID "(s:GetNextInstance(s, d)) == 0)", ""},
+      {"assert(" HOLDS_OBJECT "(s:GetNextInstance(s, d)) == 0)", ""},
       {"for _, x in ipairs({s, d, t, none}) do for _, y in ipairs({d, none}) do "
-       "assert(" VALID "(s:GetInstanceParent(x, y)) == 0) end end",
+       "assert(" HOLDS_OBJECT "(s:GetInstanceParent(x, y)) == 0) end end",
        ""},
       {"s:GetNextInstance(s)", "Function 'Game::Sprite::GetNextInstance' expected 2 argument(s), but 1 was provided."},
       {"s:GetInstanceParent(s, d, d)",
@@ -135,7 +135,7 @@ TEST_F(SpriteBindings, TheSpritesInstancesAreItsDataAloneAndItsEditsChangeNothin
   EXPECT_EQ(mData->m_Tiles[0].Ptr(), mTile.Ptr());
   // Without an object to walk: the error and an empty answer.
   LogCapture log;
-  ASSERT_EQ(Try("assert(" VALID "(s:GetNextInstance(none, none)) == 0)"), "");
+  ASSERT_EQ(Try("assert(" HOLDS_OBJECT "(s:GetNextInstance(none, none)) == 0)"), "");
   EXPECT_EQ(log.Messages(), std::vector<std::string>{"No sprite specified."});
   EXPECT_TRUE(log.Has(TAV::Level::Error, "No sprite specified."));
 }
@@ -148,7 +148,7 @@ TEST_F(SpriteBindings, TheResourceOperationsCountTheirArgumentsAndReachTheOverri
       {"s:ResourceChanged()", "Function 'Game::Sprite::ResourceChanged' expected 1 to 2 arguments, but 0 was provided."},
       {"s:ResourceChanged(s, 1, 1)",
        "Function 'Game::Sprite::ResourceChanged' expected 1 to 2 arguments, but 3 was provided."},
-      {"assert(" VALID "(Game.Sprite.FindURI('nowhere', none)) == 0)", ""},
+      {"assert(" HOLDS_OBJECT "(Game.Sprite.FindURI('nowhere', none)) == 0)", ""},
       {"Game.Sprite.FindURI()", "Function 'Game::Sprite::FindURI' expected 1 to 3 arguments, but 0 was provided."},
       {"Game.Sprite.FindURI('a', nil, nil, nil)",
        "Function 'Game::Sprite::FindURI' expected 1 to 3 arguments, but 4 was provided."},
@@ -161,7 +161,7 @@ TEST_F(SpriteBindings, TheResourceOperationsCountTheirArgumentsAndReachTheOverri
   // project is found there and comes back as a sprite.
   {
     LogCapture log;
-    ASSERT_EQ(Try("assert(" VALID "(Game.Sprite.FindURI('nowhere')) == 0)"), "");
+    ASSERT_EQ(Try("assert(" HOLDS_OBJECT "(Game.Sprite.FindURI('nowhere')) == 0)"), "");
     EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: Type"));
   }
   mSprite->m_Name = "hero";
@@ -185,7 +185,7 @@ TEST_F(SpriteBindings, ApplyDefaultMakesANewDataWithTheConfiguredAxes) {
        "assert(n.TileAxisY.X == 0 and n.TileAxisY.Y == 32 and n.TileAxisY.Z == 0) "
        "assert(n.TileAxisZ.X == 0 and n.TileAxisZ.Y == 0 and n.TileAxisZ.Z == 32) "
        "assert(n.TileCountX == 8 and n.TileCountY == 8 and n.TileCountZ == 1 and n.TileColumns == 4) "
-       "assert(n:_Size_Tiles() == 0 and n:_Size_Assets() == 0 and " VALID "(n.Images) == 0)",
+       "assert(n:_Size_Tiles() == 0 and n:_Size_Assets() == 0 and " HOLDS_OBJECT "(n.Images) == 0)",
        ""},
       // A data made by script keeps zero axes.
       {"local n = Game.SpriteData._New() assert(n.TileAxisX.X == 0 and n.TileAxisZ.Z == 0 and n.TileCountZ == 1)",
@@ -296,7 +296,7 @@ TEST_F(SpriteBindings, TheDatasArraysLinkWhatTheyTakeIn) {
                                    : std::string("local function linked(x) return x.") + c.link + " == d end ";
     const std::string unlinked = std::string(c.link).empty()
                                      ? "local function unlinked(x) return true end "
-                                     : std::string("local function unlinked(x) return " VALID "(x.") + c.link +
+                                     : std::string("local function unlinked(x) return " HOLDS_OBJECT "(x.") + c.link +
                                            ") == 0 end ";
     // Each member that puts one in.
     ASSERT_EQ(Try(linked + unlinked + "d." + A + " = {} local e = {} for i = 1, 6 do e[i] = " + make + " end " +
@@ -319,14 +319,14 @@ TEST_F(SpriteBindings, TheDatasArraysLinkWhatTheyTakeIn) {
                                      "_Insert_" + A + "(d:_GetAt_" + A + "(0), " + empty + ")"}) {
       SCOPED_TRACE(member);
       LogCapture log;
-      ASSERT_EQ(Try("d:" + member + " assert(d:_Size_" + A + "() == 1 and " VALID "(d:_GetAt_" + A + "(0)) == 1)"),
+      ASSERT_EQ(Try("d:" + member + " assert(d:_Size_" + A + "() == 1 and " HOLDS_OBJECT "(d:_GetAt_" + A + "(0)) == 1)"),
                 "");
       EXPECT_EQ(log.Messages(), std::vector<std::string>{"Cannot store an empty element in 'Game.SpriteData." + A + "'."});
       EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot store an empty element in 'Game.SpriteData." + A + "'."));
     }
     LogCapture log;
     ASSERT_EQ(Try("local g = " + make + " d." + A + " = {g, " + empty + "} assert(d:_Size_" + A +
-                  "() == 2 and d:_GetAt_" + A + "(0).Parent == d and " VALID "(d:_GetAt_" + A + "(1)) == 0)"),
+                  "() == 2 and d:_GetAt_" + A + "(0).Parent == d and " HOLDS_OBJECT "(d:_GetAt_" + A + "(1)) == 0)"),
               "");
     EXPECT_EQ(log.Count(), 0u);
   }
@@ -336,7 +336,7 @@ TEST_F(SpriteBindings, TheDatasArraysLinkWhatTheyTakeIn) {
 // Index reads -1; Parent assigned alone adds the tile nowhere.
 TEST_F(SpriteBindings, ATilesIndexIsItsPlaceInItsDatasTiles) {
   ExpectLua({
-      {"assert(t.Index == -1 and " VALID "(t.Parent) == 0)", ""},
+      {"assert(t.Index == -1 and " HOLDS_OBJECT "(t.Parent) == 0)", ""},
       {"d:_Add_Tiles(Game.SpriteTile._New()) d:_Add_Tiles(Game.SpriteTile._New()) d:_Add_Tiles(t) "
        "assert(t.Index == 2 and t:_Get_Index() == 2 and t.Parent == d)",
        ""},
@@ -369,12 +369,12 @@ TEST_F(SpriteBindings, ClonesAreNewObjectsAndBadPositionsAreLogged) {
       {"a.ModelTexturePaths = {'p'} local c = a:_Clone() c:_Add_ModelTexturePaths('q') "
        "assert(c ~= a and a:_Size_ModelTexturePaths() == 1 and c:_Size_ModelTexturePaths() == 2)",
        ""},
-      {"local c = s:_Clone() assert(c ~= s and " VALID "(c:GetNextInstance(c, none)) == 1) "
+      {"local c = s:_Clone() assert(c ~= s and " HOLDS_OBJECT "(c:GetNextInstance(c, none)) == 1) "
        "assert(c:GetNextInstance(c, none) ~= d)",
        ""},
   });
   LogCapture log;
-  ASSERT_EQ(Try("assert(" VALID "(d:_GetAt_Tiles(3)) == 0 and a:_GetAt_ModelTexturePaths(2) == '') "
+  ASSERT_EQ(Try("assert(" HOLDS_OBJECT "(d:_GetAt_Tiles(3)) == 0 and a:_GetAt_ModelTexturePaths(2) == '') "
                 "d:_RemoveAt_Tiles(7) assert(d:_Size_Tiles() == 1)"),
             "");
   const std::vector<std::string> messages = log.Messages();
@@ -403,8 +403,8 @@ TEST_F(SpriteBindings, TheOwnerResourceGoesWithTheSprite) {
   lua_pushnil(mLua);
   lua_setglobal(mLua, "r");
   Collect();
-  EXPECT_EQ(Try("assert(" VALID "(held.OwnerResource) == 0 and " VALID "(held.Resource) == 0) "
-                "assert(" VALID "(d.OwnerResource) == 0 and " VALID "(d.Resource) == 0)"),
+  EXPECT_EQ(Try("assert(" HOLDS_OBJECT "(held.OwnerResource) == 0 and " HOLDS_OBJECT "(held.Resource) == 0) "
+                "assert(" HOLDS_OBJECT "(d.OwnerResource) == 0 and " HOLDS_OBJECT "(d.Resource) == 0)"),
             "");
   EXPECT_EQ(Try("assert(d._Set_OwnerResource == nil)"), "");
 }
@@ -456,7 +456,7 @@ TEST_F(SpriteBindings, ATilesDirectionsAreStoredAsWrittenAndItsPosesPointBack) {
       {"local n = Game.SpriteTile._New() assert(n.Name == '' and n.RenderGroup == '' and n:_Size_Poses() == 0) "
        "assert(n.DirectionNotches == 8 and n.DirectionAxes == 4 and n.DirectionFlip == 1) "
        "assert(n.DirectionRotateGraphic == 0 and n.DirectionCamera == 0 and n:_Branch_DirectionCamera() == 0) "
-       "assert(n.Empty == 1 and n:_Branch_Empty() == 1 and n.Index == -1 and " VALID "(n.CachedPrimaryPose) == 0) "
+       "assert(n.Empty == 1 and n:_Branch_Empty() == 1 and n.Index == -1 and " HOLDS_OBJECT "(n.CachedPrimaryPose) == 0) "
        "local b = n.BoundingBox assert(b.X == 0 and b.Width == 0 and b.Depth == 0)",
        ""},
       {"t.DirectionAxes = 3 assert(t.DirectionAxes == 3) t.DirectionAxes = 9 assert(t.DirectionAxes == 9) "
@@ -514,7 +514,7 @@ TEST_F(SpriteBindings, ThePrimaryPoseFollowsTheConfiguredPoses) {
               "");
   }
   LogCapture log;
-  EXPECT_EQ(Try("assert(" VALID "(Game.SpriteTile._New().PrimaryPose) == 0)"), "");
+  EXPECT_EQ(Try("assert(" HOLDS_OBJECT "(Game.SpriteTile._New().PrimaryPose) == 0)"), "");
   // Without a project there is no configuration: the first pose.
   Root::SystemInfo::Set_AppProject({});
   EXPECT_EQ(Try("assert(t.PrimaryPose == walk)"), "");
@@ -713,6 +713,8 @@ TEST_F(SpriteBindings, TheSpriteResolvesURIsThroughItsFindURI) {
   EXPECT_TRUE(rows[findURI - 1].step) << "no resolver step before Game.Sprite.FindURI";
   EXPECT_EQ(changed, findURI - 2);
 }
+
+#undef HOLDS_OBJECT
 
 }  // namespace sprite_binding
 }  // namespace tavtest
