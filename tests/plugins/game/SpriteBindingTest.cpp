@@ -188,7 +188,8 @@ TEST_F(SpriteBindings, ApplyDefaultMakesANewDataWithTheConfiguredAxes) {
        "assert(n:_Size_Tiles() == 0 and n:_Size_Assets() == 0 and " HOLDS_OBJECT "(n.Images) == 0)",
        ""},
       // A data made by script keeps zero axes.
-      {"local n = Game.SpriteData._New() assert(n.TileAxisX.X == 0 and n.TileAxisZ.Z == 0 and n.TileCountZ == 1)",
+      {"local n = Game.SpriteData._New() assert(n.TileAxisX.X == 0 and n.TileAxisZ.Z == 0 and n.TileCountZ == 1) "
+       "assert(" HOLDS_OBJECT "(n.Resource) == 0 and " HOLDS_OBJECT "(n.OwnerResource) == 0)",
        ""},
   });
   EXPECT_NE(mSprite->Get_Object().Ptr(), mData.Ptr());
@@ -330,6 +331,35 @@ TEST_F(SpriteBindings, TheDatasArraysLinkWhatTheyTakeIn) {
               "");
     EXPECT_EQ(log.Count(), 0u);
   }
+}
+
+// A value of the wrong kind is raised as an error and stores nothing.
+TEST_F(SpriteBindings, ValuesOfTheWrongKindAreRaisedAndStoreNothing) {
+  mData->Func__Add_Tiles(mTile);
+  ExpectLua({
+      {"d.Tiles = 5", "Array expected but non-array was provided."},
+      {"d.Tiles = {t, d}", "Value of type 'Game.SpriteTile' expected; found: Class__StrongPtr__Game__SpriteData"},
+      {"d:_Add_Tiles(d)", "Value of type 'Game.SpriteTile' expected; found: Class__StrongPtr__Game__SpriteData"},
+      {"d.Resource = t", "Value of type 'Root.ObjectResource' expected; found: Class__StrongPtr__Game__SpriteTile"},
+      {"d.TileAxisX = 3", "Value of type 'Root.Vector3' expected; found: void"},
+      {"d.Models = {Game.SpriteTile._New()}",
+       "Value of type 'Root.Model' expected; found: Class__StrongPtr__Game__SpriteTile"},
+      {"t.Poses = {Game.SpriteSequence._New()}",
+       "Value of type 'Game.SpritePose' expected; found: Class__StrongPtr__Game__SpriteSequence"},
+      {"t.Parent = Game.SpriteTile._New()",
+       "Value of type 'Game.SpriteData' expected; found: Class__StrongPtr__Game__SpriteTile"},
+      {"t.BoundingBox = Root.Vector3(1, 2, 3)", "Value of type 'Root.Box' expected; found: Class__NewCPtr__Root__Vector3"},
+      {"a.ModelTextureImageIndices = 4", "Array expected but non-array was provided."},
+      {"s:Select(d)", "Array expected but non-array was provided."},
+  });
+  EXPECT_EQ(mData->m_Tiles.size(), 1);
+  EXPECT_FALSE(mData->m_Resource.lock());
+  EXPECT_EQ(mData->m_TileAxisX, mConfig->m_DefaultAxisX);
+  EXPECT_TRUE(mData->m_Models.empty());
+  EXPECT_TRUE(mTile->m_Poses.empty());
+  EXPECT_EQ(mTile->m_Parent.lock().Ptr(), mData.Ptr());
+  EXPECT_EQ(mTile->m_BoundingBox, Root::Box());
+  EXPECT_TRUE(mAsset->m_ModelTextureImageIndices.empty());
 }
 
 // A tile's Parent and Index: set by the array, kept after removal while
@@ -569,7 +599,6 @@ TEST_F(SpriteBindings, ATilesBoxIsComputedOnlyWhileItHasNoSize) {
   });
   format->Set_BoundingBox(Root::Box(0.f, 0.f, 0.f, 5.f, 5.f, 5.f));
   ASSERT_EQ(Try("assert(math.abs(t.BoundingBox.Width - 1) < 1e-4)"), "");
-  EXPECT_NE(Try("t.BoundingBox = Root.Vector3(1, 2, 3)"), "");
 }
 
 // The nodes the registration gives the four classes, counted from the
