@@ -68,8 +68,6 @@ class SpriteBindings : public GameLuaHost {
     Global("d", mData);
     Global("t", mTile);
     Global("a", mAsset);
-    // An instance value that holds nothing: nil is not an object.
-    SetGlobal("none", StrongPtr<TAV::Abstract>(), mAPI->Find("Game.SpriteData"));
   }
   void TearDown() override {
     Root::ObjectResource::s_PrimingResource.reset();
@@ -107,11 +105,13 @@ class SpriteBindings : public GameLuaHost {
 TEST_F(SpriteBindings, TheSpritesInstancesAreItsDataAloneAndItsEditsChangeNothing) {
   mData->Func__Add_Tiles(mTile);
   ExpectLua({
-      {"assert(s:GetNextInstance(s, none) == d and s:GetNextInstance(t, none) == d)", ""},
+      {"assert(s:GetNextInstance(s, Root.null) == d and s:GetNextInstance(t, Root.null) == d)", ""},
       {"assert(" HOLDS_OBJECT "(s:GetNextInstance(s, d)) == 0)", ""},
-      {"for _, x in ipairs({s, d, t, none}) do for _, y in ipairs({d, none}) do "
+      {"for _, x in ipairs({s, d, t, Root.null}) do for _, y in ipairs({d, Root.null}) do "
        "assert(" HOLDS_OBJECT "(s:GetInstanceParent(x, y)) == 0) end end",
        ""},
+      // Scripts pass the script-side null: nil is no object.
+      {"s:GetNextInstance(s, nil)", "Value of type 'Root.Instance' expected; found: void"},
       {"s:GetNextInstance(s)", "Function 'Game::Sprite::GetNextInstance' expected 2 argument(s), but 1 was provided."},
       {"s:GetInstanceParent(s, d, d)",
        "Function 'Game::Sprite::GetInstanceParent' expected 2 argument(s), but 3 was provided."},
@@ -124,7 +124,7 @@ TEST_F(SpriteBindings, TheSpritesInstancesAreItsDataAloneAndItsEditsChangeNothin
        "Function 'Game::Sprite::PropertyChanged' expected 6 argument(s), but 5 was provided."},
       // The object resource's own walk over the sprite's answers: the data
       // alone has no parent.
-      {"local c = s:GetInstanceChildren(s, none) assert(#c == 1 and c[1] == d and #s:GetInstanceChildren(s, d) == 0)",
+      {"local c = s:GetInstanceChildren(s, Root.null) assert(#c == 1 and c[1] == d and #s:GetInstanceChildren(s, d) == 0)",
        ""},
       // No count test: surplus values are ignored.
       {"assert(s:GetURI(1, 2) == s:GetURI())", ""},
@@ -135,7 +135,7 @@ TEST_F(SpriteBindings, TheSpritesInstancesAreItsDataAloneAndItsEditsChangeNothin
   EXPECT_EQ(mData->m_Tiles[0].Ptr(), mTile.Ptr());
   // Without an object to walk: the error and an empty answer.
   LogCapture log;
-  ASSERT_EQ(Try("assert(" HOLDS_OBJECT "(s:GetNextInstance(none, none)) == 0)"), "");
+  ASSERT_EQ(Try("assert(" HOLDS_OBJECT "(s:GetNextInstance(Root.null, Root.null)) == 0)"), "");
   EXPECT_EQ(log.Messages(), std::vector<std::string>{"No sprite specified."});
   EXPECT_TRUE(log.Has(TAV::Level::Error, "No sprite specified."));
 }
@@ -148,7 +148,7 @@ TEST_F(SpriteBindings, TheResourceOperationsCountTheirArgumentsAndReachTheOverri
       {"s:ResourceChanged()", "Function 'Game::Sprite::ResourceChanged' expected 1 to 2 arguments, but 0 was provided."},
       {"s:ResourceChanged(s, 1, 1)",
        "Function 'Game::Sprite::ResourceChanged' expected 1 to 2 arguments, but 3 was provided."},
-      {"assert(" HOLDS_OBJECT "(Game.Sprite.FindURI('nowhere', none)) == 0)", ""},
+      {"assert(" HOLDS_OBJECT "(Game.Sprite.FindURI('nowhere', Root.null, Root.null)) == 0)", ""},
       {"Game.Sprite.FindURI()", "Function 'Game::Sprite::FindURI' expected 1 to 3 arguments, but 0 was provided."},
       {"Game.Sprite.FindURI('a', nil, nil, nil)",
        "Function 'Game::Sprite::FindURI' expected 1 to 3 arguments, but 4 was provided."},
@@ -168,7 +168,7 @@ TEST_F(SpriteBindings, TheResourceOperationsCountTheirArgumentsAndReachTheOverri
   mProject->m_Resources.push_back(mSprite);
   Global("p", mProject);
   EXPECT_EQ(Try("local found = Game.Sprite.FindURI('hero', p) assert(found == s and found:GetURI() == s:GetURI()) "
-                "assert(found:GetNextInstance(found, none) == d)"),
+                "assert(found:GetNextInstance(found, Root.null) == d)"),
             "");
 }
 
@@ -179,7 +179,7 @@ TEST_F(SpriteBindings, ApplyDefaultMakesANewDataWithTheConfiguredAxes) {
   mConfig->m_DefaultAxisY = Root::Vector3(0.f, 32.f, 0.f);
   mConfig->m_DefaultAxisZ = Root::Vector3(0.f, 0.f, 32.f);
   ExpectLua({
-      {"local old = s:GetNextInstance(s, none) s:ApplyDefault() local n = s:GetNextInstance(s, none) "
+      {"local old = s:GetNextInstance(s, Root.null) s:ApplyDefault() local n = s:GetNextInstance(s, Root.null) "
        "assert(n ~= old and old == d) "
        "assert(n.TileAxisX.X == 32 and n.TileAxisX.Y == 0 and n.TileAxisX.Z == 0) "
        "assert(n.TileAxisY.X == 0 and n.TileAxisY.Y == 32 and n.TileAxisY.Z == 0) "
@@ -399,8 +399,8 @@ TEST_F(SpriteBindings, ClonesAreNewObjectsAndBadPositionsAreLogged) {
       {"a.ModelTexturePaths = {'p'} local c = a:_Clone() c:_Add_ModelTexturePaths('q') "
        "assert(c ~= a and a:_Size_ModelTexturePaths() == 1 and c:_Size_ModelTexturePaths() == 2)",
        ""},
-      {"local c = s:_Clone() assert(c ~= s and " HOLDS_OBJECT "(c:GetNextInstance(c, none)) == 1) "
-       "assert(c:GetNextInstance(c, none) ~= d)",
+      {"local c = s:_Clone() assert(c ~= s and " HOLDS_OBJECT "(c:GetNextInstance(c, Root.null)) == 1) "
+       "assert(c:GetNextInstance(c, Root.null) ~= d)",
        ""},
   });
   LogCapture log;
