@@ -280,12 +280,12 @@ TEST_F(SpriteBindings, TheDatasArraysLinkWhatTheyTakeIn) {
     const char* array;
     const char* make;
     const char* link;  // empty: no back link
-    const char* empty;  // an empty element of the array's class
+    const char* empty;  // an empty element (none for the unlinked array)
   } arrays[] = {
       {"Tiles", "Game.SpriteTile._New()", "Parent", "Game.SpritePose._New().Parent"},
       {"Animations", "Game.SpriteAnimation._New()", "Parent", "Game.SpriteAnimationFrame._New().Parent"},
-      {"PhysicsShapes", "Game.ShapeBox._New()", "Parent", ""},
-      {"Models", "Root.Model._New()", "ParentInstance", ""},
+      {"PhysicsShapes", "Game.ShapeBox._New()", "Parent", "Root.null"},
+      {"Models", "Root.Model._New()", "ParentInstance", "Root.null"},
       {"Assets", "Game.SpriteAsset._New()", "", ""},
   };
   for (const auto& c : arrays) {
@@ -327,7 +327,7 @@ TEST_F(SpriteBindings, TheDatasArraysLinkWhatTheyTakeIn) {
     }
     LogCapture log;
     ASSERT_EQ(Try("local g = " + make + " d." + A + " = {g, " + empty + "} assert(d:_Size_" + A +
-                  "() == 2 and d:_GetAt_" + A + "(0).Parent == d and " HOLDS_OBJECT "(d:_GetAt_" + A + "(1)) == 0)"),
+                  "() == 2 and d:_GetAt_" + A + "(0)." + c.link + " == d and " HOLDS_OBJECT "(d:_GetAt_" + A + "(1)) == 0)"),
               "");
     EXPECT_EQ(log.Count(), 0u);
   }
@@ -360,6 +360,15 @@ TEST_F(SpriteBindings, ValuesOfTheWrongKindAreRaisedAndStoreNothing) {
   EXPECT_EQ(mTile->m_Parent.lock().Ptr(), mData.Ptr());
   EXPECT_EQ(mTile->m_BoundingBox, Root::Box());
   EXPECT_TRUE(mAsset->m_ModelTextureImageIndices.empty());
+}
+
+// The assets point at nothing: an empty one is stored like any other.
+TEST_F(SpriteBindings, AnEmptyAssetIsStoredSilently) {
+  LogCapture log;
+  ASSERT_EQ(Try("d:_Add_Assets(Root.null) d:_Add_Assets(a) d:_SetAt_Assets(1, Root.null) "
+                "assert(d:_Size_Assets() == 2 and " HOLDS_OBJECT "(d:_GetAt_Assets(1)) == 0)"),
+            "");
+  EXPECT_EQ(log.Count(), 0u);
 }
 
 // A tile's Parent and Index: set by the array, kept after removal while
