@@ -44,6 +44,9 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       // Game.Object: the render group, the physics properties, the input
       // events, the box, drawing and ticking.
       {"Game.Camera", 46, 28},             {"Game.View", 49, 48},
+      // The sprite resource, its data, assets and tiles.
+      {"Game.SpriteTile", 17, 36},         {"Game.SpriteAsset", 10, 38},
+      {"Game.SpriteData", 20, 88},         {"Game.Sprite", 17, 0},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);
