@@ -478,6 +478,33 @@ TEST(UnderX, AScriptReadsASpriteResourceOnceItHasFinished) {
   ExpectASpriteReadAfterItFinished();
 }
 
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// builds a sprite data from Lua: the tile counts 100 (out of range) and
+// 32 x 32 x 1 (large) are reported and stored anyway; a tile with two poses,
+// a sequence's track of two position keys and an animation of two frames
+// each point at what holds them; the track's key frame at 2, between keys at
+// 1 and 3, lies halfway, turned by the data's default track orientation.
+// The two tile-count messages are all the run reports (exit code 1),
+// nothing at Fatal.
+TEST(Run, AScriptBuildsASpriteDataAndReadsAKeyFrame) {
+  const TavRun run = RunTav("spritebuild");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results,
+            (std::vector<std::string>{
+                "Tile count X after 100: 100.", "Tile counts: (32, 32, 1).",
+                "Tile Hero: index 0 in its data true, 2 poses: Walk at 0, Idle at 1, both its own true; empty 1.",
+                "Track 0 of sequence 0: 2 position keys, at 1 and 3; the tile empty 0, primary pose Walk.",
+                "Animation 0: 2 frames, images 0 and 1, 0.10 s each, both its own true.",
+                "Key frame at 2: position (4, 6, 0), scale (1, 1, 1), orientation (0.0000, 0.0000, 0.7071, 0.7071), "
+                "colour alpha 1."}))
+      << run.logs;
+  EXPECT_EQ(log.reported,
+            (std::vector<std::string>{"Engine [Error] Tile counts must be between 1 and 64.",
+                                      "Engine [Warning] Large tile count X/Y/Z can cause performance issues: 1024 {32,32,1}"}))
+      << run.logs;
+}
+
 // The game canvas shows a stored scene of an actor and a tile patch of one
 // sprite resource (drawn on the display through the scene's camera, headless
 // only ticked): the actor's layer reads its sprite back by URI as the
