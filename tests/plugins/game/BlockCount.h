@@ -1,15 +1,16 @@
 #pragma once
 // What the registration gave the nodes of one class block, counted from the
-// registry after it ran: member and accessor nodes, the entries they hold,
-// and the nodes whose registered flag disagrees with their form (a member
-// without it, an accessor with it).
+// registry after it ran: member and accessor nodes, the nodes holding a
+// script function, a script setter or a native invoker, and those holding
+// none. A node flagged registered on the wrong side (an accessor, or a
+// member without the flag) is named in `misflagged`.
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/API.h"
 #include "engine/RegistrationRule.h"
 #include "model/api/APINode.h"
+#include "engine/API.h"
 
 namespace tavtest {
 
