@@ -181,22 +181,22 @@ TEST_F(GameStretch, TheStretchStandsInItsOrderAndItsNodesHoldTheirEntries) {
                          "_Branch_Updating", "_Set_Updating"}));
 
   // The member nodes: the six nested enumerations hold nothing, the five
-  // factories an invoker and a function, the methods, the read-only
-  // property and the clones a function, the writable properties a function
-  // and a setter; every accessor a function. GetShapes is held and
-  // registered in its place but holds nothing yet: the collection of an
-  // object's shapes that it answers is not built (so one function fewer and
-  // one bare node more than the stretch will have).
+  // factories an invoker and a function, the methods (GetShapes among
+  // them), the read-only property and the clones a function, the writable
+  // properties a function and a setter; every accessor a function.
   std::vector<std::string> misflagged;
   BlockCount total;
   for (const char* name : {"Game.HologramParameters", "Game.ResourceHologramParametersMetadata", "Game.Shape",
                            "Game.ShapeCapsule", "Game.ShapeBox", "Game.PhysicsShape", "Game.Physics"})
     total = total + CountBlock(*mAPI, name, misflagged);
-  EXPECT_EQ(total, (BlockCount{168, 82, 86, 161, 37, 5, 7}));
+  EXPECT_EQ(total, (BlockCount{168, 82, 86, 162, 37, 5, 6}));
   EXPECT_EQ(misflagged, std::vector<std::string>());
+  // GetShapes holds its script function alone: scripts call it, nothing
+  // native does.
   const NodePtr shapes = mAPI->Find("Game.Physics.GetShapes");
   ASSERT_TRUE(shapes);
-  EXPECT_FALSE(shapes->m_ScripterFunction || shapes->m_ScripterSetter || shapes->m_ScripterCaller);
+  EXPECT_TRUE(shapes->m_ScripterFunction);
+  EXPECT_FALSE(shapes->m_ScripterSetter || shapes->m_ScripterCaller);
 }
 
 }  // namespace shape_registration

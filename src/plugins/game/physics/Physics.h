@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "base/Abstract.h"
+#include "base/Array.h"
 #include "base/Pointers.h"
 #include "model/MemberTable.h"
 #include "model/TypeRules.h"
 #include "model/value/Vector.h"
+#include "plugins/game/physics/Shape.h"
 
 namespace OpenGL {
 class RenderContext;
@@ -26,16 +28,14 @@ class Scene;
 // The opaque body of an object, owned by the back-end.
 using PhysicsBody = void*;
 
-// The rows stand in the description's order. Its GetShapes node, between
-// Updating and CollisionEvent, has no row yet: the collection of an
-// object's shapes that it answers is not built, and its row (an owned
-// result: a table of copies the script owns) comes with that collection.
-// Until then the node is held and registered like the others and holds no
-// entry.
+// The rows stand in the description's order. GetShapes is an owned result:
+// the script receives a new table of copies it owns, each holding the same
+// shape object as the list it was copied from.
 // clang-format off
 #define GAME_PHYSICS_MEMBERS(X, C)                                                     \
   X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , link, field)                               \
   X(C, FIELD, Updating, bool, false, kept, field)                                      \
+  X(C, BIND, GetShapes, TAV::OwnedResult<&Physics::Func_GetShapes>)                    \
   X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)             \
   X(C, BIND, RegisterObject, TAV::Function<&Physics::Func_RegisterObject>)             \
   X(C, BIND, UnregisterObject, TAV::Function<&Physics::Func_UnregisterObject>)         \
@@ -89,6 +89,13 @@ class Physics : public TAV::ApiObject<Physics> {
   // Removes a body the scene lends (one of a detached object, queued while
   // the world was locked).
   virtual void Func_UnregisterBody(PhysicsBody body) = 0;
+
+  // The collision shapes of the object, placed on it: an actor's from the
+  // tile each layer shows, a tile patch's from the tile of each filled
+  // slot, a hologram's one shared built-in shape of its type. Boxes flat in
+  // both X and Y and capsules of diameter 0 have no body to give and are
+  // left out; any other object has no shapes. A fresh list on each call.
+  TAV::Array<PhysicsShape> Func_GetShapes(const TAV::StrongPtr<Object>& object) const;
 
   // A contact of two objects begun (started) or ended: the pair, first
   // then second, joins the scene's queue of that kind, which its tick turns

@@ -52,8 +52,10 @@ namespace Game {
 // below the scene's and cannot see it.
 void Physics::Func_CollisionEvent(const TAV::StrongPtr<Object>& first, const TAV::StrongPtr<Object>& second,
                                   bool started) {
+  // A back-end reporting contacts for a scene that is gone is a broken
+  // tree: the checked stop names the scene's class.
   const TAV::StrongPtr<Scene> scene = m_Scene.lock();
-  if (!scene) return;
+  if (!scene) TAV::NullPointerOf<Scene>();
   std::unique_lock<std::mutex> guard;
   if (scene->mPhysicsMutex.mMutex) guard = std::unique_lock<std::mutex>(*scene->mPhysicsMutex.mMutex);
   TAV::Array<TAV::WeakPtr<Object>>& queue =
