@@ -11,6 +11,8 @@
 
 #include "GameAPIFixture.h"
 #include "RecordingPhysics.h"
+#include "base/serial/SerialXML.h"
+#include "kit/SmallAPI.h"
 #include "plugins/game/actor/Actor.h"
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/physics/Physics.h"
@@ -316,6 +318,46 @@ TEST_F(GamePhysicsShapes, EightThreadsReportingUnderTheScenesLockLoseNoEntry) {
     ASSERT_EQ(pairs.size(), size_t(kThreads));
     for (const auto& [first, count] : pairs) EXPECT_EQ(count, kEvents / 2);
   }
+}
+
+TEST_F(GamePhysicsShapes, TheBackEndStoresUpdatingAloneAndEqualsOneServingTheSameScene) {
+  AddNode(mAPI->Find("Game"), Kind::E_class, "RecordingPhysics", "Game.Physics");
+  mAPI->RegisterType<RecordingPhysics>("Game.RecordingPhysics");
+  const StrongPtr<Game::Scene> scene = Game::Scene::Func__New(), other = Game::Scene::Func__New();
+  mPhysics->m_Scene = scene;
+  mPhysics->m_Updating = true;
+  TAV::StrongPtr<TAV::Abstract> written = mPhysics;
+  TAV::SerialXMLWrite writer;
+  writer.SerializeDynamic("Object", written);
+  const String text = writer.GetText();
+  EXPECT_NE(text.find("Updating=\"true\""), String::npos) << text;
+  EXPECT_EQ(text.find("Scene"), String::npos) << text;
+
+  struct Case {
+    StrongPtr<Game::Scene> scene;
+    bool updating;
+    bool equal;
+  };
+  const Case cases[] = {
+      {scene, true, true},
+      {other, true, false},
+      {nullptr, true, false},
+      {scene, false, false},
+  };
+  for (const Case& c : cases) {
+    const StrongPtr<RecordingPhysics> twin = TAV::NewObject<RecordingPhysics>();
+    twin->m_Scene = c.scene;
+    twin->m_Updating = c.updating;
+    EXPECT_EQ(static_cast<const Game::Physics&>(*twin) == *mPhysics, c.equal);
+  }
+  // A scene that is gone is no scene.
+  {
+    const StrongPtr<Game::Scene> gone = Game::Scene::Func__New();
+    mPhysics->m_Scene = gone;
+  }
+  const StrongPtr<RecordingPhysics> alone = TAV::NewObject<RecordingPhysics>();
+  alone->m_Updating = true;
+  EXPECT_TRUE(static_cast<const Game::Physics&>(*alone) == *mPhysics);
 }
 
 using GamePhysicsShapesDeathTest = GamePhysicsShapes;

@@ -28,12 +28,15 @@ class Scene;
 // The opaque body of an object, owned by the back-end.
 using PhysicsBody = void*;
 
+// The stored form is Updating alone: the scene links itself to its back-end
+// when it makes one. Two back-ends are equal when they serve the same
+// scene (or none) with equal Updating.
 // The rows stand in the description's order. GetShapes is an owned result:
 // the script receives a new table of copies it owns, each holding the same
 // shape object as the list it was copied from.
 // clang-format off
 #define GAME_PHYSICS_MEMBERS(X, C)                                                     \
-  X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , link, field)                               \
+  X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , state, field)                              \
   X(C, FIELD, Updating, bool, false, kept, field)                                      \
   X(C, BIND, GetShapes, TAV::OwnedResult<&Physics::Func_GetShapes>)                    \
   X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)             \
@@ -59,13 +62,14 @@ using PhysicsBody = void*;
 class Physics : public TAV::ApiObject<Physics> {
  public:
   // Builds the object's body from its settings and keeps it in the object's
-  // body handle; also rebuilds a body after several changes.
-  virtual void Func_RegisterObject(const TAV::StrongPtr<Object>& object) = 0;
+  // body handle; also rebuilds a body after several changes. A back-end
+  // without bodies of its own leaves the three below as they are: nothing.
+  virtual void Func_RegisterObject(const TAV::StrongPtr<Object>& object) { (void)object; }
   // Removes the object's body.
-  virtual void Func_UnregisterObject(const TAV::StrongPtr<Object>& object) = 0;
+  virtual void Func_UnregisterObject(const TAV::StrongPtr<Object>& object) { (void)object; }
   // One frame of the world: the queued unregistrations and registrations,
   // then the fixed steps the frame time allows.
-  virtual void Func_Step() = 0;
+  virtual void Func_Step() {}
   // True while the back-end is inside its step.
   virtual bool Func_IsLocked() = 0;
   virtual void Func_SetGravity(const Root::Vector3& gravity) = 0;
@@ -104,8 +108,8 @@ class Physics : public TAV::ApiObject<Physics> {
   // two appends.
   void Func_CollisionEvent(const TAV::StrongPtr<Object>& first, const TAV::StrongPtr<Object>& second, bool started);
 
-  TAV_OBJECT_EQUALITY(Physics, GAME_PHYSICS_MEMBERS)
   TAV_DECLARE_MEMBERS(GAME_PHYSICS_MEMBERS)
+  TAV_OBJECT_FIELD_RULE(Physics, TAV::Abstract, GAME_PHYSICS_MEMBERS)
 };
 
 }  // namespace Game
