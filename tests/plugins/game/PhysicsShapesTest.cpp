@@ -11,8 +11,8 @@
 
 #include "GameAPIFixture.h"
 #include "RecordingPhysics.h"
-#include "base/serial/SerialXML.h"
 #include "kit/SmallAPI.h"
+#include "kit/StoredCopy.h"
 #include "plugins/game/actor/Actor.h"
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/physics/Physics.h"
@@ -326,12 +326,11 @@ TEST_F(GamePhysicsShapes, TheBackEndStoresUpdatingAloneAndEqualsOneServingTheSam
   const StrongPtr<Game::Scene> scene = Game::Scene::Func__New(), other = Game::Scene::Func__New();
   mPhysics->m_Scene = scene;
   mPhysics->m_Updating = true;
-  TAV::StrongPtr<TAV::Abstract> written = mPhysics;
-  TAV::SerialXMLWrite writer;
-  writer.SerializeDynamic("Object", written);
-  const String text = writer.GetText();
-  EXPECT_NE(text.find("Updating=\"true\""), String::npos) << text;
-  EXPECT_EQ(text.find("Scene"), String::npos) << text;
+  // Read back, it keeps Updating and serves no scene until one links it.
+  const StrongPtr<RecordingPhysics> read = TAV::DynamicCast<RecordingPhysics>(BinaryRoundTrip(mPhysics));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->m_Updating);
+  EXPECT_TRUE(read->m_Scene.expired());
 
   struct Case {
     StrongPtr<Game::Scene> scene;
