@@ -44,6 +44,13 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       // name again from Game.Object (not yet its render group, physics
       // properties and input events).
       {"Game.Camera", 20, 28},             {"Game.View", 23, 48},
+      // The sprite stretch's keys, tracks, results, sequences, poses and animations.
+      {"Game.SpriteSequenceKey", 6, 8},    {"Game.SpriteSequenceKeyPosition", 3, 4},
+      {"Game.SpriteSequenceKeyScale", 3, 4}, {"Game.SpriteSequenceKeyOrientation", 3, 4},
+      {"Game.SpriteSequenceKeyColor", 3, 4}, {"Game.SpriteSequenceTrack", 25, 81},
+      {"Game.SpriteSequenceResult", 5, 8}, {"Game.SpriteSequence", 9, 19},
+      {"Game.SpritePose", 10, 21},         {"Game.SpriteAnimationFrame", 6, 7},
+      {"Game.SpriteAnimation", 5, 16},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);
