@@ -396,6 +396,33 @@ TEST_F(GameSequenceLua, DrawTakesSevenOrEightArgumentsAndDrawsNothingWithoutItsT
          colors);
 }
 
+TEST_F(GameSequenceLua, TrackPropertiesStoreWhatTheyAreGivenAndLendTheirStructures) {
+  Expect({
+      // Enumerations and flags are stored without a test that they name a member.
+      {"track.TransitionCurve = 7 track.RepeatingMethod = 2 track.Shared = 3 "
+       "assert(track.TransitionCurve == 7 and track.RepeatingMethod == 2 and track.Shared == 3)",
+       ""},
+      // The hologram parameters are copied whole on assignment and lent on reading.
+      {"local h = Game.HologramParameters._New() h.Detail = 4 h.PatchEdgeScale = 8 track.Hologram = h h.Detail = 5 "
+       "assert(track.Hologram.Detail == 4 and track.Hologram.PatchEdgeScale == 8) track.Hologram.Detail = 6",
+       ""},
+      {"local r = Root.Rect._New2(1, 2, 3, 4) track.EditorTimelineArea = r r.X = 9 "
+       "assert(track.EditorTimelineArea.X == 1) track.EditorTimelineArea.Height = 5",
+       ""},
+      {"local n = Game.SpriteSequenceTrack._New() track.EditorChainNext = n n.EditorChainPrevious = track "
+       "assert(track.EditorChainNext == n and n.EditorChainPrevious == track and track.EditorChainPrevious == Root.null)",
+       ""},
+      {"track.Hologram = Root.Rect._New2(0, 0, 1, 1)",
+       "Value of type 'Game.HologramParameters' expected; found: Class__NewCPtr__Root__Rect"},
+  });
+  EXPECT_EQ(mTrack->m_Hologram.m_Detail, 6);
+  EXPECT_EQ(mTrack->m_EditorTimelineArea.m_Height, 5.f);
+  // A key read at a bad position is reported and is none of the track's.
+  LogCapture log;
+  EXPECT_EQ(Try("local k = track:_GetAt_KeysPosition(3) k.Time = 4 assert(track:_Size_KeysPosition() == 0)"), "");
+  EXPECT_TRUE(log.Contains("array index: 3, size: 0")) << testing::PrintToString(log.Messages());
+}
+
 TEST_F(GameSequenceLua, AnimationsOwnTheirFramesAndFramesNameTheirLastOwner) {
   Expect({
       // The float nearest 0.1, not 0.1 itself.
@@ -518,6 +545,31 @@ TEST_F(GameSequenceLua, TheClassesNodesAreBoundAsTheirKindsAsk) {
     ASSERT_TRUE(node) << path;
     EXPECT_TRUE(node->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << path;
     EXPECT_FALSE(node->m_ScripterFunction || node->m_ScripterSetter || node->m_ScripterCaller) << path;
+  }
+  // Each class's member nodes in their order.
+  const std::pair<const char*, const char*> members[] = {
+      {"Game.SpriteSequenceKey", "Position Scale Orientation Color _New _Clone"},
+      {"Game.SpriteSequenceKeyPosition", "Time Value _New"},
+      {"Game.SpriteSequenceKeyScale", "Time Value _New"},
+      {"Game.SpriteSequenceKeyOrientation", "Time Value _New"},
+      {"Game.SpriteSequenceKeyColor", "Time Value _New"},
+      {"Game.SpriteSequenceTrack",
+       "_Equal RenderLayer TransitionCurve RepeatingMethod Hologram Shared ImageIndex AnimationIndex ModelIndex "
+       "AttachmentIndex PhysicsShapeIndex Parent Index EditorChainNext EditorChainPrevious EditorTimelineArea "
+       "KeysPosition KeysScale KeysOrientation KeysColor GetKeyframe SetKeyframe Draw _New _Clone"},
+      {"Game.SpriteSequenceResult", "Sequence FlipX FlipY FlipZ _New"},
+      {"Game.SpriteSequence", "_Copy Orientation Tracks Parent Index Empty GetAllTracks _New _Clone"},
+      {"Game.SpritePose", "_Copy Name SequenceDuration Sequences Parent FindClosestSequence Index Empty _New _Clone"},
+      {"Game.SpriteAnimationFrame", "ImageIndex Time Parent Index _New _Clone"},
+      {"Game.SpriteAnimation", "Frames Parent Index _New _Clone"},
+  };
+  for (const auto& [path, names] : members) {
+    std::string listed;
+    for (const NodePtr& child : mAPI->Find(path)->m_Children) {
+      if (child && child->Has(Root::Enum_APINodeGeneratedFlags::E_registered))
+        listed += (listed.empty() ? "" : " ") + std::string(child->m_Name);
+    }
+    EXPECT_EQ(listed, names) << path;
   }
   // The flags the tracks share by stand between the key structures and the tracks.
   const NodePtr game = mAPI->Find("Game");
