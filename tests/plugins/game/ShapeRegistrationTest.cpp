@@ -40,10 +40,10 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       {"Game.Actor", 13, 30},
       {"Game.Location", 4, 4},             {"Game.RenderGroup", 4, 6},
       {"Game.Config", 15, 70},
-      // Cameras and views with the box, drawing and ticking members they
-      // name again from Game.Object (not yet its render group, physics
-      // properties and input events).
-      {"Game.Camera", 20, 28},             {"Game.View", 23, 48},
+      // Cameras and views with the members they name again from
+      // Game.Object: the render group, the physics properties, the input
+      // events, the box, drawing and ticking.
+      {"Game.Camera", 46, 28},             {"Game.View", 49, 48},
       // The sprite stretch's keys, tracks, results, sequences, poses and animations.
       {"Game.SpriteSequenceKey", 6, 8},    {"Game.SpriteSequenceKeyPosition", 3, 4},
       {"Game.SpriteSequenceKeyScale", 3, 4}, {"Game.SpriteSequenceKeyOrientation", 3, 4},
