@@ -8,7 +8,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "BlockCount.h"
 #include "GameLuaHost.h"
 #include "kit/LogCapture.h"
 #include "model/api/APINode.h"
@@ -491,9 +493,8 @@ TEST_F(GameSequenceLua, EmptyElementsAreRefusedOneByOneAndStoredWithTheWholeArra
   EXPECT_EQ(log.Count(), 0u) << testing::PrintToString(log.Messages());
 }
 
-// The nodes of the stretch's first eleven classes as the registration
-// leaves them (their member and accessor counts stand with the other
-// classes', ShapeRegistrationTest.cpp).
+// What the registration gave some nodes of the stretch's eleven classes
+// told here (their rows and counts: GameSequenceStretch below).
 TEST_F(GameSequenceLua, TheClassesNodesAreBoundAsTheirKindsAsk) {
   // The four key properties the tracks compare with are the registry's own nodes.
   const std::pair<const char*, const NodePtr*> handles[] = {
@@ -546,42 +547,120 @@ TEST_F(GameSequenceLua, TheClassesNodesAreBoundAsTheirKindsAsk) {
     EXPECT_TRUE(node->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << path;
     EXPECT_FALSE(node->m_ScripterFunction || node->m_ScripterSetter || node->m_ScripterCaller) << path;
   }
-  // Each class's member nodes in their order.
-  const std::pair<const char*, const char*> members[] = {
-      {"Game.SpriteSequenceKey", "Position Scale Orientation Color _New _Clone"},
-      {"Game.SpriteSequenceKeyPosition", "Time Value _New"},
-      {"Game.SpriteSequenceKeyScale", "Time Value _New"},
-      {"Game.SpriteSequenceKeyOrientation", "Time Value _New"},
-      {"Game.SpriteSequenceKeyColor", "Time Value _New"},
-      {"Game.SpriteSequenceTrack",
-       "_Equal RenderLayer TransitionCurve RepeatingMethod Hologram Shared ImageIndex AnimationIndex ModelIndex "
-       "AttachmentIndex PhysicsShapeIndex Parent Index EditorChainNext EditorChainPrevious EditorTimelineArea "
-       "KeysPosition KeysScale KeysOrientation KeysColor GetKeyframe SetKeyframe Draw _New _Clone"},
-      {"Game.SpriteSequenceResult", "Sequence FlipX FlipY FlipZ _New"},
-      {"Game.SpriteSequence", "_Copy Orientation Tracks Parent Index Empty GetAllTracks _New _Clone"},
-      {"Game.SpritePose", "_Copy Name SequenceDuration Sequences Parent FindClosestSequence Index Empty _New _Clone"},
-      {"Game.SpriteAnimationFrame", "ImageIndex Time Parent Index _New _Clone"},
-      {"Game.SpriteAnimation", "Frames Parent Index _New _Clone"},
-  };
-  for (const auto& [path, names] : members) {
-    std::string listed;
-    for (const NodePtr& child : mAPI->Find(path)->m_Children) {
-      if (child && child->Has(Root::Enum_APINodeGeneratedFlags::E_registered))
-        listed += (listed.empty() ? "" : " ") + std::string(child->m_Name);
+}
+
+// The stretch's classes told here, each with its member nodes in order and
+// the kind of each property among them: read and write (w), read-only (r),
+// boolean (b), read-only boolean (o), array (a).
+struct ClassRows {
+  const char* path;
+  const char* members;
+  const char* properties;
+  BlockCount count;
+};
+
+const ClassRows kClasses[] = {
+    {"Game.SpriteSequenceKey", "Position Scale Orientation Color _New _Clone", "wwww", {14, 6, 8, 14, 4, 1, 0}},
+    {"Game.SpriteSequenceKeyPosition", "Time Value _New", "ww", {7, 3, 4, 7, 2, 1, 0}},
+    {"Game.SpriteSequenceKeyScale", "Time Value _New", "ww", {7, 3, 4, 7, 2, 1, 0}},
+    {"Game.SpriteSequenceKeyOrientation", "Time Value _New", "ww", {7, 3, 4, 7, 2, 1, 0}},
+    {"Game.SpriteSequenceKeyColor", "Time Value _New", "ww", {7, 3, 4, 7, 2, 1, 0}},
+    {"Game.SpriteSequenceTrack",
+     "_Equal RenderLayer TransitionCurve RepeatingMethod Hologram Shared ImageIndex AnimationIndex ModelIndex "
+     "AttachmentIndex PhysicsShapeIndex Parent Index EditorChainNext EditorChainPrevious EditorTimelineArea "
+     "KeysPosition KeysScale KeysOrientation KeysColor GetKeyframe SetKeyframe Draw _New _Clone",
+     "wwwwwwwwwwwrwwwaaaa",
+     {106, 25, 81, 105, 18, 1, 1}},
+    {"Game.SpriteSequenceResult", "Sequence FlipX FlipY FlipZ _New", "wbbb", {13, 5, 8, 13, 4, 1, 0}},
+    {"Game.SpriteSequence", "_Copy Orientation Tracks Parent Index Empty GetAllTracks _New _Clone", "wawro",
+     {28, 9, 19, 27, 3, 1, 1}},
+    {"Game.SpritePose", "_Copy Name SequenceDuration Sequences Parent FindClosestSequence Index Empty _New _Clone",
+     "wwawro", {31, 10, 21, 30, 4, 1, 1}},
+    {"Game.SpriteAnimationFrame", "ImageIndex Time Parent Index _New _Clone", "wwwr", {13, 6, 7, 13, 3, 1, 0}},
+    {"Game.SpriteAnimation", "Frames Parent Index _New _Clone", "awr", {21, 5, 16, 21, 2, 1, 0}},
+};
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+// The rows of a class: its members, then property by property the read
+// node, the _Set_ node of a writable one and an array's eleven accessors.
+std::vector<std::string> RowsOf(const ClassRows& c) {
+  static const char* const kArray[] = {"_GetAt_", "_GetBackAt_", "_Size_",   "_Add_",   "_InsertAt_", "_Insert_",
+                                       "_RemoveAt_", "_Remove_", "_SetAt_", "_SetBackAt_", "_Clear_"};
+  const std::string at = std::string(c.path) + ".";
+  std::vector<std::string> rows;
+  std::vector<std::string> properties;
+  for (const std::string& member : Words(c.members)) {
+    rows.push_back(at + member);
+    if (member[0] != '_' && member != "GetKeyframe" && member != "SetKeyframe" && member != "Draw" &&
+        member != "GetAllTracks" && member != "FindClosestSequence")
+      properties.push_back(member);
+  }
+  EXPECT_EQ(properties.size(), std::string(c.properties).size()) << c.path;
+  for (size_t i = 0; i < properties.size() && i < std::string(c.properties).size(); ++i) {
+    const char kind = c.properties[i];
+    const std::string& name = properties[i];
+    rows.push_back(at + (kind == 'b' || kind == 'o' ? "_Branch_" : "_Get_") + name);
+    if (kind != 'r' && kind != 'o') rows.push_back(at + "_Set_" + name);
+    if (kind == 'a') {
+      for (const char* accessor : kArray) rows.push_back(at + accessor + name);
     }
-    EXPECT_EQ(listed, names) << path;
   }
-  // The flags the tracks share by stand between the key structures and the tracks.
-  const NodePtr game = mAPI->Find("Game");
-  ASSERT_TRUE(game);
-  std::vector<std::string> order;
-  for (const NodePtr& child : game->m_Children) {
-    if (!child) continue;
-    const std::string name = child->m_Name;
-    if (name == "SpriteSequenceKeyColor" || name == "SpriteSequenceShared" || name == "SpriteSequenceTrack")
-      order.push_back(name);
+  return rows;
+}
+
+using GameSequenceStretch = GameSequenceLua;
+
+// The classes' rows in the registration table's order, right after the
+// physics interface's, the shared flags between the key structures and the
+// tracks; each class's nodes given the entries of their kinds.
+TEST_F(GameSequenceStretch, TheClassesRowsStandInTheirOrderWithTheEntriesOfTheirKinds) {
+  std::vector<std::string> rows;
+  for (const TAV::RegistrationRow& row : Game::Registrar().CurrentTable()->Rows())
+    if (row.name) rows.push_back(row.name);
+  std::vector<std::string> expected;
+  for (const ClassRows& c : kClasses) {
+    if (std::string(c.path) == "Game.SpriteSequenceTrack") expected.push_back("Game.SpriteSequenceShared");
+    for (const std::string& row : RowsOf(c)) expected.push_back(row);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"SpriteSequenceKeyColor", "SpriteSequenceShared", "SpriteSequenceTrack"}));
+  ASSERT_EQ(expected.size(), 255u);
+  // The rows of these classes as the table has them.
+  std::vector<std::string> listed;
+  size_t first = rows.size();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string& row = rows[i];
+    const bool ours = row == "Game.SpriteSequenceShared" || [&] {
+      for (const ClassRows& c : kClasses)
+        if (row.rfind(std::string(c.path) + ".", 0) == 0) return true;
+      return false;
+    }();
+    if (!ours) continue;
+    if (listed.empty()) first = i;
+    listed.push_back(row);
+  }
+  EXPECT_EQ(listed, expected);
+  ASSERT_GT(first, 0u);
+  ASSERT_LT(first, rows.size());
+  EXPECT_EQ(rows[first - 1].rfind("Game.Physics.", 0), 0u) << rows[first - 1];
+  std::vector<std::string> misflagged;
+  BlockCount total;
+  for (const ClassRows& c : kClasses) {
+    const BlockCount count = CountBlock(*mAPI, c.path, misflagged);
+    EXPECT_EQ(count, c.count) << c.path;
+    total = total + count;
+  }
+  // Of the stretch's 480 nodes, these classes hold 254: 78 members, 176
+  // accessors; 46 setters, 11 invokers and three nodes bound to nothing.
+  EXPECT_EQ(total, (BlockCount{254, 78, 176, 251, 46, 11, 3}));
+  EXPECT_EQ(misflagged, std::vector<std::string>());
 }
 
 }  // namespace sequence_binding
