@@ -345,6 +345,17 @@ TEST_F(GameSequenceLua, KeysGoIntoTheArraysAsCopiesAndAreLentBackInPlace) {
       {"local s = Game.SpriteSequenceKeyScale._New() track.KeysScale = {s, s} s.Value.X = 4 "
        "assert(track:_Size_KeysScale() == 2 and track.KeysScale[1].Value.X == 1 and track.KeysScale[2].Value.X == 1)",
        ""},
+      // _Insert_ puts a copy before the first equal key, and nothing without one; _SetAt_ copies too.
+      {"local a, b = Game.SpriteSequenceKeyOrientation._New(), Game.SpriteSequenceKeyOrientation._New() "
+       "a.Time = 1 b.Time = 2 track:_Add_KeysOrientation(a) track:_Insert_KeysOrientation(a, b) "
+       "track:_Insert_KeysOrientation(Game.SpriteSequenceKeyOrientation._New(), a) b.Time = 3 "
+       "track:_SetAt_KeysOrientation(1, b) b.Time = 4 local keys = track.KeysOrientation "
+       "assert(#keys == 2 and keys[1].Time == 2 and keys[2].Time == 3)",
+       ""},
+      // A key lent from an array that has since lost it is reported, not followed.
+      {"local k = track:_GetAt_KeysOrientation(1) track:_Clear_KeysOrientation() k.Time = 5 "
+       "assert(track:_Size_KeysOrientation() == 0)",
+       ""},
       {"track:_Add_KeysScale(Game.SpriteSequenceKeyPosition._New())",
        "Value of type 'Game.SpriteSequenceKeyScale' expected; found: Class__NewCPtr__Game__SpriteSequenceKeyPosition"},
   });
