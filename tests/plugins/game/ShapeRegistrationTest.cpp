@@ -51,6 +51,9 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       {"Game.SpriteSequenceResult", 5, 8}, {"Game.SpriteSequence", 9, 19},
       {"Game.SpritePose", 10, 21},         {"Game.SpriteAnimationFrame", 6, 7},
       {"Game.SpriteAnimation", 5, 16},
+      // The sprite resource, its data, assets and tiles.
+      {"Game.SpriteTile", 17, 36},         {"Game.SpriteAsset", 10, 38},
+      {"Game.SpriteData", 20, 88},         {"Game.Sprite", 17, 0},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);
