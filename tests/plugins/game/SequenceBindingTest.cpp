@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -672,6 +673,45 @@ TEST_F(GameSequenceStretch, TheClassesRowsStandInTheirOrderWithTheEntriesOfTheir
   // accessors; 46 setters, 11 invokers and three nodes bound to nothing.
   EXPECT_EQ(total, (BlockCount{254, 78, 176, 251, 46, 11, 3}));
   EXPECT_EQ(misflagged, std::vector<std::string>());
+}
+
+// The whole stretch of the fifteen sprite classes: right after the physics
+// interface's rows and right before the scene resource's, nothing between
+// but the classes' rows, the shared flags and the sprite's URI step right
+// before its FindURI row; 480 nodes, 142 members and 338 accessors, 81
+// setters, the 15 factories' invokers and five nodes bound to nothing (four
+// _Copy, one _Equal).
+TEST_F(GameSequenceStretch, TheFifteenClassesStandAsOneStretch) {
+  const char* const kOthers[] = {"Game.SpriteTile", "Game.SpriteAsset", "Game.SpriteData", "Game.Sprite"};
+  std::vector<std::string> misflagged;
+  BlockCount total;
+  for (const ClassRows& c : kClasses) total = total + CountBlock(*mAPI, c.path, misflagged);
+  for (const char* path : kOthers) total = total + CountBlock(*mAPI, path, misflagged);
+  EXPECT_EQ(total, (BlockCount{480, 142, 338, 475, 81, 15, 5}));
+  EXPECT_EQ(misflagged, std::vector<std::string>());
+
+  const std::span<const TAV::RegistrationRow> rows = Game::Registrar().CurrentTable()->Rows();
+  auto named = [&](size_t i) { return std::string(rows[i].name ? rows[i].name : ""); };
+  size_t first = 0;
+  while (first < rows.size() && named(first) != "Game.SpriteSequenceKey.Position") ++first;
+  ASSERT_LT(first, rows.size());
+  ASSERT_GT(first, 0u);
+  EXPECT_EQ(named(first - 1).rfind("Game.Physics.", 0), 0u) << named(first - 1);
+  size_t end = first;
+  while (end < rows.size() && named(end).rfind("Game.SceneResource.", 0) != 0) ++end;
+  ASSERT_LT(end, rows.size());
+  size_t nodes = 0, steps = 0;
+  for (size_t i = first; i < end; ++i) {
+    if (!rows[i].name) {
+      ++steps;
+      ASSERT_LT(i + 1, end);
+      EXPECT_EQ(named(i + 1), "Game.Sprite.FindURI");
+      continue;
+    }
+    ++nodes;
+  }
+  EXPECT_EQ(nodes, 481u);
+  EXPECT_EQ(steps, 1u);
 }
 
 }  // namespace sequence_binding
