@@ -7,7 +7,10 @@
 // per child (the array result is a new table of object values). Prints
 // "Game bindings, borrowed field read vs Root's: N.Nx" (goal: at most
 // 1.2x) and "Game bindings, array result per element 10,000 vs 100: N.Nx"
-// (goal: at most 1.3x).
+// (goal: at most 1.3x); and a keybind's GetValue(0) beside Root's
+// Text.Length of a one-letter text, each called as a script writes it in a
+// loop of 1,000,000 calls ("Game bindings, keybind value vs Root method
+// call: N.Nx", goal: at most 1.3x).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "model/script/ScriptNode.h"
+#include "plugins/game/keybinds/Keybind.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/registration/Registration.h"
 #include "plugins/game/scene/Scene.h"
@@ -57,6 +61,11 @@ struct Reads : tavbench::LuaChunks {
     Global("many", many, "Game.Scene");
     fewChildren = Chunk("return function() return #few:GetAllChildren() end");
     manyChildren = Chunk("return function() return #many:GetAllChildren() end");
+    keybind = Game::Keybind::Func__New();
+    keybind->m_PlayerValues = TAV::Array<float>{0.5f};
+    Global("keybind", keybind, "Game.Keybind");
+    keybindValue = Loop("keybind:GetValue(0)", kReads);
+    rootMethod = Loop("Root.Text.Length('a')", kReads);
   }
 
   static TAV::StrongPtr<Game::Scene> SceneOf(int children) {
@@ -73,6 +82,8 @@ struct Reads : tavbench::LuaChunks {
   TAV::StrongPtr<Root::ScriptNode> node;
   TAV::StrongPtr<Game::Scene> few, many;
   int gamePosition = 0, rootPosition = 0, fewChildren = 0, manyChildren = 0;
+  TAV::StrongPtr<Game::Keybind> keybind;
+  int keybindValue = 0, rootMethod = 0;
 };
 
 Reads& Shared() {
@@ -90,6 +101,8 @@ GAME_BIND_BENCH(GamePosition, gamePosition, "Game object Position.X", kMilliseco
 GAME_BIND_BENCH(RootPosition, rootPosition, "Root script node Position.X", kMillisecond)
 GAME_BIND_BENCH(FewChildren, fewChildren, "GetAllChildren 100", kMicrosecond)
 GAME_BIND_BENCH(ManyChildren, manyChildren, "GetAllChildren 10,000", kMicrosecond)
+GAME_BIND_BENCH(KeybindValue, keybindValue, "keybind:GetValue(0)", kMillisecond)
+GAME_BIND_BENCH(RootMethod, rootMethod, "Root.Text.Length('a')", kMillisecond)
 #undef GAME_BIND_BENCH
 
 }  // namespace
@@ -105,5 +118,7 @@ int main(int argc, char** argv) {
     std::printf("Game bindings, array result per element 10,000 vs 100: %.1fx (goal: at most 1.3x)\n",
                 (t["GetAllChildren 10,000"].seconds / kManyChildren) / (t["GetAllChildren 100"].seconds / kFewChildren));
   }
+  tavbench::PrintRatio("Game bindings, keybind value vs Root method call", "keybind:GetValue(0)",
+                       "Root.Text.Length('a')", "at most 1.3x");
   return 0;
 }
