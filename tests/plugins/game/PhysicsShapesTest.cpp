@@ -259,6 +259,15 @@ TEST_F(GamePhysicsShapes, AnyOtherObjectAndNoObjectHaveNoShapes) {
   const StrongPtr<Game::Tilepatch> patch = Game::Tilepatch::Func__New();
   patch->m_Tiles.push_back(1);
   EXPECT_TRUE(ShapesOf(patch).empty());
+  // A tile without a primary pose, and one whose pose has no sequence with
+  // tracks, give nothing either.
+  mData->Func__Add_Tiles(Game::SpriteTile::Func__New());
+  AddTile({}, kIdentity);
+  for (int32_t tile : {2, 3}) {
+    const StrongPtr<Game::Actor> shown = Game::Actor::Func__New();
+    shown->m_Layers.push_back(Game::ActorLayer(mSprite, tile, Root::ColorHDR(), -1));
+    EXPECT_TRUE(ShapesOf(shown).empty()) << tile;
+  }
   mSprite->m_Object = Game::Object::Func__New();
   patch->m_Sprite = mSprite;
   EXPECT_TRUE(ShapesOf(patch).empty());
@@ -360,6 +369,17 @@ TEST_F(GamePhysicsShapes, TheBackEndStoresUpdatingAloneAndEqualsOneServingTheSam
 }
 
 using GamePhysicsShapesDeathTest = GamePhysicsShapes;
+
+TEST_F(GamePhysicsShapesDeathTest, ATileWhoseSpriteDataIsGoneStopsNamingTheDatasClass) {
+  {
+    const StrongPtr<Game::SpriteData> gone = Game::SpriteData::Func__New();
+    mData->m_Tiles[0]->m_Parent = gone;
+  }
+  const StrongPtr<Game::Actor> actor = Game::Actor::Func__New();
+  actor->m_Layers.push_back(Game::ActorLayer(mSprite, 0, Root::ColorHDR(), -1));
+  EXPECT_EXIT(ShapesOf(actor), testing::ExitedWithCode(1),
+              "\\[Fatal\\] Unexpected null pointer of type: Game\\.SpriteData");
+}
 
 TEST_F(GamePhysicsShapesDeathTest, AContactForAGoneSceneStopsNamingTheScenesClass) {
   const StrongPtr<Game::Object> a = Game::Object::Func__New();
