@@ -11,6 +11,8 @@
 
 #include "GameAPIFixture.h"
 #include "RecordingPhysics.h"
+#include "base/Log.h"
+#include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "kit/StoredCopy.h"
 #include "plugins/game/actor/Actor.h"
@@ -368,23 +370,21 @@ TEST_F(GamePhysicsShapes, TheBackEndStoresUpdatingAloneAndEqualsOneServingTheSam
   EXPECT_TRUE(static_cast<const Game::Physics&>(*alone) == *mPhysics);
 }
 
-using GamePhysicsShapesDeathTest = GamePhysicsShapes;
-
-TEST_F(GamePhysicsShapesDeathTest, ATileWhoseSpriteDataIsGoneStopsNamingTheDatasClass) {
+// Broken trees a script can make (a tile's Parent set alone, a back-end
+// made without a scene) are said at Error and change nothing.
+TEST_F(GamePhysicsShapes, ATileWhoseSpriteDataIsGoneAndAContactForAGoneSceneAreRefusedAtError) {
   {
     const StrongPtr<Game::SpriteData> gone = Game::SpriteData::Func__New();
     mData->m_Tiles[0]->m_Parent = gone;
   }
   const StrongPtr<Game::Actor> actor = Game::Actor::Func__New();
   actor->m_Layers.push_back(Game::ActorLayer(mSprite, 0, Root::ColorHDR(), -1));
-  EXPECT_EXIT(ShapesOf(actor), testing::ExitedWithCode(1),
-              "\\[Fatal\\] Unexpected null pointer of type: Game\\.SpriteData");
-}
-
-TEST_F(GamePhysicsShapesDeathTest, AContactForAGoneSceneStopsNamingTheScenesClass) {
+  tavtest::LogCapture log;
+  EXPECT_EQ(ShapesOf(actor).size(), 0);
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Game.SpriteData"));
   const StrongPtr<Game::Object> a = Game::Object::Func__New();
-  EXPECT_EXIT(mPhysics->Func_CollisionEvent(a, a, true), testing::ExitedWithCode(1),
-              "\\[Fatal\\] Unexpected null pointer of type: Game\\.Scene");
+  mPhysics->Func_CollisionEvent(a, a, true);
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Game.Scene"));
 }
 
 TEST_F(GamePhysicsShapes, RecordsDifferingInTimeOrInTheShapeObjectAreUnequal) {

@@ -48,9 +48,15 @@ void AppendTile(TAV::Array<PhysicsShape>& shapes, const SpriteTile& tile, const 
   const StrongPtr<SpriteSequence> sequence = pose->Func_FindClosestSequence(viewing).m_Sequence.lock();
   if (!sequence) return;
   const Root::Vector4 orientation = identity ? kIdentity : sequence->m_Orientation.Get_Inverted();
-  // A tile whose sprite data is gone is a broken tree: the checked
-  // dereference stops naming the data's class.
-  const TAV::Array<StrongPtr<Shape>>& known = tile.m_Parent->m_PhysicsShapes;
+  // A tile whose sprite data is gone is a broken tree. A script can make
+  // one (a tile's Parent set alone), so it adds nothing and says so at
+  // Error rather than stopping the program.
+  const StrongPtr<SpriteData> data = tile.m_Parent.lock();
+  if (!data) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Game.SpriteData");
+    return;
+  }
+  const TAV::Array<StrongPtr<Shape>>& known = data->m_PhysicsShapes;
   for (const StrongPtr<SpriteSequenceTrack>& track : sequence->Func_GetAllTracks(false)) {
     const int32_t index = track->m_PhysicsShapeIndex;
     if (index >= 0 && index < known.size()) Append(shapes, known[index], offset, orientation);

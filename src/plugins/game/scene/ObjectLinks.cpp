@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/Log.h"
 #include "plugins/game/scene/Scene.h"
 
 namespace Game::scene_links {
@@ -52,10 +53,14 @@ namespace Game {
 // below the scene's and cannot see it.
 void Physics::Func_CollisionEvent(const TAV::StrongPtr<Object>& first, const TAV::StrongPtr<Object>& second,
                                   bool started) {
-  // A back-end reporting contacts for a scene that is gone is a broken
-  // tree: the checked stop names the scene's class.
+  // Contacts for a scene that is gone have nowhere to go. A script can
+  // report one itself (any back-end it made without a scene), so this is
+  // said at Error and changes nothing, rather than stopping the program.
   const TAV::StrongPtr<Scene> scene = m_Scene.lock();
-  if (!scene) TAV::NullPointerOf<Scene>();
+  if (!scene) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Game.Scene");
+    return;
+  }
   std::unique_lock<std::mutex> guard;
   if (scene->mPhysicsMutex.mMutex) guard = std::unique_lock<std::mutex>(*scene->mPhysicsMutex.mMutex);
   TAV::Array<TAV::WeakPtr<Object>>& queue =
