@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,71 @@ TEST_F(GameRegisteredWhole, TheTableCountsEveryNodeOnce) {
     EXPECT_EQ(runs[run.scope], std::make_pair(run.first, run.count)) << run.scope;
   }
   EXPECT_EQ(order, listed);
+
+  // The member nodes by kind, told apart by their node type and the
+  // accessor nodes the table visits for them (a boolean property read
+  // through _Branch_, an array with _Size_, a base property listed again
+  // with none); the accessor nodes by form.
+  std::set<std::string> accessors;
+  for (const TAV::RegistrationRow& row : table->Rows())
+    if (!row.step && row.code[0] == 'S') accessors.insert(row.name);
+  std::map<std::string, int> kinds;
+  for (const TAV::RegistrationRow& row : table->Rows()) {
+    if (row.step || row.code[0] != 'h' || !*row.handle) continue;
+    const Root::APINode& node = **row.handle;
+    const std::string name = node.m_Name;
+    const std::string scope = ScopeOfRow(row.name) + ".";
+    const auto has = [&](const char* form) { return accessors.count(scope + form + name) > 0; };
+    if (node.Is(Root::Enum_APINodeType::E_event)) {
+      ++kinds["event"];
+    } else if (node.Is(Root::Enum_APINodeType::E_enum) || node.Is(Root::Enum_APINodeType::E_flags)) {
+      ++kinds[node.Is(Root::Enum_APINodeType::E_flags) ? "flags enumeration" : "enumeration"];
+    } else if (node.Is(Root::Enum_APINodeType::E_property)) {
+      const bool read = has("_Get_") || has("_Branch_");
+      const char* kind = has("_Size_") ? "array property"
+                         : has("_Set_") ? "property"
+                         : read         ? "read-only property"
+                                        : "base property listed again";
+      ++kinds[kind];
+      if (has("_Branch_")) ++kinds[std::string("boolean ") + kind];
+    } else if (name == "_New" || name == "_New2" || name == "_Clone" || name == "_Copy" || name == "_Equal") {
+      ++kinds[name];
+    } else if (name.starts_with("Plugin") && scope == "Game.") {
+      ++kinds["entry point"];
+    } else if (row.code == std::string("hNS")) {
+      ++kinds["tick function"];
+    } else {
+      ++kinds["method"];
+    }
+  }
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"entry point", 4},
+                                               {"_New", 45},
+                                               {"_New2", 3},
+                                               {"tick function", 2},
+                                               {"method", 135},
+                                               {"_Clone", 31},
+                                               {"_Copy", 7},
+                                               {"_Equal", 1},
+                                               {"property", 279},
+                                               {"boolean property", 35},
+                                               {"read-only property", 27},
+                                               {"boolean read-only property", 4},
+                                               {"array property", 46},
+                                               {"boolean array property", 2},
+                                               {"base property listed again", 77},
+                                               {"event", 60},
+                                               // Fifteen in all: the drawing flags, the physics queue's
+                                               // bits and the shared kinds of a track are flags types.
+                                               {"enumeration", 12},
+                                               {"flags enumeration", 3}}));
+  std::map<std::string, int> forms;
+  for (const std::string& accessor : accessors) {
+    const std::string member = accessor.substr(accessor.rfind('.') + 1);
+    const std::string form = member.substr(0, member.find('_', 1) + 1);
+    ++forms[form == "_Get_" || form == "_Branch_" || form == "_Set_" ? form : "array accessor"];
+  }
+  EXPECT_EQ(forms,
+            (std::map<std::string, int>{{"_Get_", 311}, {"_Branch_", 41}, {"_Set_", 325}, {"array accessor", 506}}));
 
   // What the nodes hold afterwards: the callback entries replaced four
   // functions that their nodes' own entries stored.
