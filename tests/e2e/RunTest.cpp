@@ -439,6 +439,32 @@ TEST(UnderX, ASceneShownThroughAViewDrawsItsObjectsAndIsHitTested) {
   ExpectASceneShownThroughAView();
 }
 
+// The Game plug-in validated and started through its nodes on the window's
+// canvas that its configuration names, with the keybinds resource's set: a
+// view of the script's own focuses a camera and so the camera's scene,
+// which has no actor, and shows it on the canvas; the game state's tick
+// evaluates the set (a value for each of eight players); the keybind acting
+// as the canvas cursor's button over the scene's target presses and then
+// releases it, and the target's handlers log the keybind and the cursor;
+// the run is clean.
+void ExpectAKeybindActingThroughACursor() {
+  ExpectACleanRunLogging(
+      "gameinput",
+      {"App [Info] View Main: camera Eye, scene Level, no actor true; the canvas shows 1 scene through 1 view; "
+       "Level has 1 focused view.",
+       "App [Info] Game state: 1 canvas, 1 keybind set; Fire evaluated for 8 players, held 0.",
+       "App [Info] Target pressed by Fire from cursor 0.", "App [Info] Target released by Fire from cursor 0.",
+       "App [Info] Quitting."});
+}
+
+TEST(Run, AKeybindActsThroughACursorOnASceneShownThroughAView) { ExpectAKeybindActingThroughACursor(); }
+
+TEST(UnderX, AKeybindActsThroughACursorOnASceneShownThroughAView) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectAKeybindActingThroughACursor();
+}
+
 // A project listing GUI, OpenGL and Game (started on the window's canvas)
 // makes a keybind set from Lua: inputs made by their names, the two Game
 // enumerations' values, FindInput and the value of a keybind never

@@ -44,6 +44,13 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       // Game.Object: the render group, the physics properties, the input
       // events, the box, drawing and ticking.
       {"Game.Camera", 46, 28},             {"Game.View", 49, 48},
+      // The sprite stretch's keys, tracks, results, sequences, poses and animations.
+      {"Game.SpriteSequenceKey", 6, 8},    {"Game.SpriteSequenceKeyPosition", 3, 4},
+      {"Game.SpriteSequenceKeyScale", 3, 4}, {"Game.SpriteSequenceKeyOrientation", 3, 4},
+      {"Game.SpriteSequenceKeyColor", 3, 4}, {"Game.SpriteSequenceTrack", 25, 81},
+      {"Game.SpriteSequenceResult", 5, 8}, {"Game.SpriteSequence", 9, 19},
+      {"Game.SpritePose", 10, 21},         {"Game.SpriteAnimationFrame", 6, 7},
+      {"Game.SpriteAnimation", 5, 16},
       // The sprite resource, its data, assets and tiles.
       {"Game.SpriteTile", 17, 36},         {"Game.SpriteAsset", 10, 38},
       {"Game.SpriteData", 20, 88},         {"Game.Sprite", 17, 0},
