@@ -17,25 +17,25 @@ TAV_DEFINE_SERIALIZE_FIELDS(PhysicsShape, GAME_PHYSICS_SHAPE_MEMBERS)
 
 namespace {
 
-using Form = ShapeGeometry::Form;
-namespace Geometry = TAV::Geometry;
+using ShapeForm = ShapeGeometry::Form;
+namespace ShapeVolumes = TAV::Geometry;
 
-Geometry::Float3 ToFloat3(const Root::Vector3& v) { return {v.m_X, v.m_Y, v.m_Z}; }
-Geometry::Quat ToQuat(const Root::Vector4& q) { return {q.m_X, q.m_Y, q.m_Z, q.m_W}; }
+ShapeVolumes::Float3 ShapeFloat3(const Root::Vector3& v) { return {v.m_X, v.m_Y, v.m_Z}; }
+ShapeVolumes::Quat ShapeQuat(const Root::Vector4& q) { return {q.m_X, q.m_Y, q.m_Z, q.m_W}; }
 
 // The volume of kind V that the shape holds, made in place of a geometry
 // of another form.
-template <class V> V& Held(OwnedShapeGeometry& geometry) {
+template <class V> V& HeldVolume(OwnedShapeGeometry& geometry) {
   if (!geometry || geometry->GetForm() != kFormOf<V>) geometry.Reset(new ShapeGeometryOf<V>());
   return static_cast<ShapeGeometryOf<V>*>(geometry.Get())->volume;
 }
 
 // The outlines' colours: opaque yellow, and a fill with every channel 0.
-const Root::Color kOutline(255, 255, 0, 255);
-const Root::Color kNoFill(uint32_t{0});
+const Root::Color kShapeOutline(255, 255, 0, 255);
+const Root::Color kShapeNoFill(uint32_t{0});
 
 // Drawing into no context is a script's mistake: logged, nothing drawn.
-bool CanDrawInto(const TAV::StrongPtr<GUI::RenderContext>& context) {
+bool ShapeCanDrawInto(const TAV::StrongPtr<GUI::RenderContext>& context) {
   if (context) return true;
   TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: GUI.RenderContext");
   return false;
@@ -76,19 +76,19 @@ void ShapeBox::Constructor() {
 }
 
 const ShapeGeometry* ShapeBox::Geometry() {
-  if (!mGeometry || mGeometry->GetForm() != (m_AxisAligned ? Form::AxisAligned : Form::Oriented)) Refresh();
+  if (!mGeometry || mGeometry->GetForm() != (m_AxisAligned ? ShapeForm::AxisAligned : ShapeForm::Oriented)) Refresh();
   return mGeometry.Get();
 }
 
 void ShapeBox::Rebuild() {
-  const Geometry::Float3 center = ToFloat3(m_Center);
-  const Geometry::Float3 half{m_Size.m_X * 0.5f, m_Size.m_Y * 0.5f, m_Size.m_Z * 0.5f};
-  const Geometry::AABB box{{center.x - half.x, center.y - half.y, center.z - half.z},
+  const ShapeVolumes::Float3 center = ShapeFloat3(m_Center);
+  const ShapeVolumes::Float3 half{m_Size.m_X * 0.5f, m_Size.m_Y * 0.5f, m_Size.m_Z * 0.5f};
+  const ShapeVolumes::AABB box{{center.x - half.x, center.y - half.y, center.z - half.z},
                            {center.x + half.x, center.y + half.y, center.z + half.z}};
   if (m_AxisAligned) {
-    Held<Geometry::AABB>(mGeometry) = box;
+    HeldVolume<ShapeVolumes::AABB>(mGeometry) = box;
   } else {
-    Held<Geometry::OBB>(mGeometry).SetFrom(box, ToQuat(m_AxisOrientation));
+    HeldVolume<ShapeVolumes::OBB>(mGeometry).SetFrom(box, ShapeQuat(m_AxisOrientation));
   }
 }
 
@@ -120,7 +120,8 @@ void ShapeBox::Func_ExpandVector(const Root::Vector3& vector) {
 }
 
 void ShapeBox::Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context) {
-  if (CanDrawInto(context)) context->Func_Draw3DBox(m_Center, m_Size, m_AxisOrientation, kOutline, kNoFill);
+  if (!ShapeCanDrawInto(context)) return;
+  context->Func_Draw3DBox(m_Center, m_Size, m_AxisOrientation, kShapeOutline, kShapeNoFill);
 }
 
 // --- Capsules ---
@@ -131,16 +132,17 @@ void ShapeCapsule::Constructor() {
 }
 
 const ShapeGeometry* ShapeCapsule::Geometry() {
-  if (!mGeometry || mGeometry->GetForm() != (m_Sphere ? Form::Sphere : Form::Capsule)) Refresh();
+  if (!mGeometry || mGeometry->GetForm() != (m_Sphere ? ShapeForm::Sphere : ShapeForm::Capsule)) Refresh();
   return mGeometry.Get();
 }
 
 void ShapeCapsule::Rebuild() {
   const float radius = m_Diameter * 0.5f;
   if (m_Sphere) {
-    Held<Geometry::Sphere>(mGeometry) = Geometry::Sphere{ToFloat3(m_PointA), radius};
+    HeldVolume<ShapeVolumes::Sphere>(mGeometry) = ShapeVolumes::Sphere{ShapeFloat3(m_PointA), radius};
   } else {
-    Held<Geometry::Capsule>(mGeometry) = Geometry::Capsule{ToFloat3(m_PointA), ToFloat3(m_PointB), radius};
+    HeldVolume<ShapeVolumes::Capsule>(mGeometry) =
+        ShapeVolumes::Capsule{ShapeFloat3(m_PointA), ShapeFloat3(m_PointB), radius};
   }
 }
 
@@ -169,7 +171,7 @@ void ShapeCapsule::Set_PointB(const Root::Vector3& point) {
 }
 
 void ShapeCapsule::Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context) {
-  if (!CanDrawInto(context)) return;
+  if (!ShapeCanDrawInto(context)) return;
   // Rings about the three axes: flat, turned up about X, turned up about Y.
   constexpr float kQuarter = std::numbers::pi_v<float> / 2.f;
   static const Root::Vector4 kRings[] = {Root::Vector4::Func_CreateAnglesXYZ(Root::Vector3(0.f, 0.f, 0.f)),
@@ -179,7 +181,9 @@ void ShapeCapsule::Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context) 
   const bool twoEnds = !(m_PointB == m_PointA);
   for (const Root::Vector3* end : {&m_PointA, &m_PointB}) {
     if (end == &m_PointB && !twoEnds) break;
-    for (const Root::Vector4& ring : kRings) context->Func_Draw3DEllipse(*end, size, ring, 180, kOutline, kNoFill);
+    for (const Root::Vector4& ring : kRings) {
+      context->Func_Draw3DEllipse(*end, size, ring, 180, kShapeOutline, kShapeNoFill);
+    }
   }
 }
 

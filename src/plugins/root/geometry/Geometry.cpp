@@ -329,16 +329,16 @@ float SquaredDistanceSegmentToBox(const glm::vec3& p, const glm::vec3& q, const 
 }
 
 // A point in the box's own frame: its offsets along the box's axes.
-glm::vec3 InFrame(const OBB& box, const Float3& point) {
+glm::vec3 InBoxFrame(const OBB& box, const Float3& point) {
   const glm::vec3 offset = ToGlm(point) - ToGlm(box.center);
   return glm::vec3(glm::dot(offset, ToGlm(box.axes[0])), glm::dot(offset, ToGlm(box.axes[1])),
                    glm::dot(offset, ToGlm(box.axes[2])));
 }
 
-glm::vec3 CenterOf(const AABB& box) { return (ToGlm(box.minPoint) + ToGlm(box.maxPoint)) * 0.5f; }
-glm::vec3 HalfOf(const AABB& box) { return (ToGlm(box.maxPoint) - ToGlm(box.minPoint)) * 0.5f; }
+glm::vec3 AABBCenter(const AABB& box) { return (ToGlm(box.minPoint) + ToGlm(box.maxPoint)) * 0.5f; }
+glm::vec3 AABBHalf(const AABB& box) { return (ToGlm(box.maxPoint) - ToGlm(box.minPoint)) * 0.5f; }
 
-void EnclosePoint(AABB& box, const glm::vec3& point) {
+void EncloseGeometryPoint(AABB& box, const glm::vec3& point) {
   box.minPoint = FromGlm(glm::min(ToGlm(box.minPoint), point));
   box.maxPoint = FromGlm(glm::max(ToGlm(box.maxPoint), point));
 }
@@ -347,17 +347,17 @@ void EnclosePoint(AABB& box, const glm::vec3& point) {
 
 void OBB::SetFrom(const AABB& box, const Quat& rotation) {
   const glm::mat3 turn = glm::mat3_cast(ToGlm(QuatNormalized(rotation)));
-  center = FromGlm(turn * CenterOf(box));
+  center = FromGlm(turn * AABBCenter(box));
   for (int i = 0; i < 3; ++i) axes[i] = FromGlm(turn[i]);
-  halfExtents = FromGlm(HalfOf(box));
+  halfExtents = FromGlm(AABBHalf(box));
 }
 
 void OBB::SetFrom(const AABB& box) {
-  center = FromGlm(CenterOf(box));
+  center = FromGlm(AABBCenter(box));
   axes[0] = Float3{1.f, 0.f, 0.f};
   axes[1] = Float3{0.f, 1.f, 0.f};
   axes[2] = Float3{0.f, 0.f, 1.f};
-  halfExtents = FromGlm(HalfOf(box));
+  halfExtents = FromGlm(AABBHalf(box));
 }
 
 bool Intersects(const AABB& a, const AABB& b) {
@@ -372,12 +372,12 @@ bool Intersects(const AABB& a, const OBB& b) {
 }
 
 bool Intersects(const AABB& a, const Sphere& b) {
-  return SquaredDistanceToBox(ToGlm(b.center) - CenterOf(a), HalfOf(a)) <= b.radius * b.radius;
+  return SquaredDistanceToBox(ToGlm(b.center) - AABBCenter(a), AABBHalf(a)) <= b.radius * b.radius;
 }
 
 bool Intersects(const AABB& a, const Capsule& b) {
-  const glm::vec3 center = CenterOf(a);
-  return SquaredDistanceSegmentToBox(ToGlm(b.a) - center, ToGlm(b.b) - center, HalfOf(a)) <= b.radius * b.radius;
+  const glm::vec3 center = AABBCenter(a);
+  return SquaredDistanceSegmentToBox(ToGlm(b.a) - center, ToGlm(b.b) - center, AABBHalf(a)) <= b.radius * b.radius;
 }
 
 // The fifteen candidate axes: the three of each box, then the nine cross
@@ -392,7 +392,7 @@ bool Intersects(const OBB& a, const OBB& b, float epsilon) {
       absR[i][j] = std::fabs(r[i][j]) + epsilon;
     }
   }
-  const glm::vec3 t = InFrame(a, b.center);
+  const glm::vec3 t = InBoxFrame(a, b.center);
   const glm::vec3 ea = ToGlm(a.halfExtents), eb = ToGlm(b.halfExtents);
   for (int i = 0; i < 3; ++i) {
     const float reachB = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
@@ -415,11 +415,12 @@ bool Intersects(const OBB& a, const OBB& b, float epsilon) {
 }
 
 bool Intersects(const OBB& a, const Sphere& b) {
-  return SquaredDistanceToBox(InFrame(a, b.center), ToGlm(a.halfExtents)) <= b.radius * b.radius;
+  return SquaredDistanceToBox(InBoxFrame(a, b.center), ToGlm(a.halfExtents)) <= b.radius * b.radius;
 }
 
 bool Intersects(const OBB& a, const Capsule& b) {
-  return SquaredDistanceSegmentToBox(InFrame(a, b.a), InFrame(a, b.b), ToGlm(a.halfExtents)) <= b.radius * b.radius;
+  const float reachSquared = b.radius * b.radius;
+  return SquaredDistanceSegmentToBox(InBoxFrame(a, b.a), InBoxFrame(a, b.b), ToGlm(a.halfExtents)) <= reachSquared;
 }
 
 bool Intersects(const Sphere& a, const Sphere& b) {
@@ -439,8 +440,8 @@ bool Intersects(const Capsule& a, const Capsule& b) {
 }
 
 void Enclose(AABB& box, const AABB& volume) {
-  EnclosePoint(box, ToGlm(volume.minPoint));
-  EnclosePoint(box, ToGlm(volume.maxPoint));
+  EncloseGeometryPoint(box, ToGlm(volume.minPoint));
+  EncloseGeometryPoint(box, ToGlm(volume.maxPoint));
 }
 
 void Enclose(AABB& box, const OBB& volume) {
@@ -449,14 +450,14 @@ void Enclose(AABB& box, const OBB& volume) {
   const glm::vec3 half = glm::abs(ToGlm(volume.halfExtents));
   glm::vec3 reach(0.f);
   for (int i = 0; i < 3; ++i) reach += glm::abs(ToGlm(volume.axes[i])) * half[i];
-  EnclosePoint(box, ToGlm(volume.center) - reach);
-  EnclosePoint(box, ToGlm(volume.center) + reach);
+  EncloseGeometryPoint(box, ToGlm(volume.center) - reach);
+  EncloseGeometryPoint(box, ToGlm(volume.center) + reach);
 }
 
 void Enclose(AABB& box, const Sphere& volume) {
   const glm::vec3 reach(volume.radius);
-  EnclosePoint(box, ToGlm(volume.center) - reach);
-  EnclosePoint(box, ToGlm(volume.center) + reach);
+  EncloseGeometryPoint(box, ToGlm(volume.center) - reach);
+  EncloseGeometryPoint(box, ToGlm(volume.center) + reach);
 }
 
 void Enclose(AABB& box, const Capsule& volume) {

@@ -204,12 +204,14 @@ TEST(Volumes, EncloseGrowsTheBoxToHoldEachKind) {
     AABB expected;
   };
   const EncloseCase cases[] = {
-      {"a box", [](AABB& b) { Enclose(b, Box(3.f, 0.f, 0.f, 1.f, 1.f, 1.f)); }, AABB{{-0.5f, -1.f, -1.f}, {4.f, 1.f, 1.f}}},
+      {"a box", [](AABB& b) { Enclose(b, Box(3.f, 0.f, 0.f, 1.f, 1.f, 1.f)); },
+       AABB{{-0.5f, -1.f, -1.f}, {4.f, 1.f, 1.f}}},
       {"a box inside", [](AABB& b) { Enclose(b, Box(0.f, 0.f, 0.f, 0.1f, 0.1f, 0.1f)); }, start},
       {"a diamond", [](AABB& b) { Enclose(b, Turned(Box(3.f, 0.f, 0.f, 1.f, 1.f, 1.f), kEighthTurnZ)); },
        // Its centre turned to (3 cos 45, 3 sin 45), its corners sqrt(2) from it.
        AABB{{-0.5f, -0.5f, -1.f}, {3.f / kRoot2 + kRoot2, 3.f / kRoot2 + kRoot2, 1.f}}},
-      {"a sphere", [](AABB& b) { Enclose(b, Sphere{{0.f, -4.f, 0.f}, 1.f}); }, AABB{{-1.f, -5.f, -1.f}, {1.f, 0.5f, 1.f}}},
+      {"a sphere", [](AABB& b) { Enclose(b, Sphere{{0.f, -4.f, 0.f}, 1.f}); },
+       AABB{{-1.f, -5.f, -1.f}, {1.f, 0.5f, 1.f}}},
       {"a capsule", [](AABB& b) { Enclose(b, Capsule{{-3.f, 0.f, 0.f}, {0.f, 0.f, 6.f}, 1.f}); },
        AABB{{-4.f, -1.f, -1.f}, {1.f, 1.f, 7.f}}},
   };
