@@ -10,6 +10,7 @@
 #include "RecordingPhysics.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
+#include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/physics/Shape.h"
 #include "plugins/game/scene/Scene.h"
@@ -215,6 +216,30 @@ TEST_F(GamePhysicsLua, ChildrenGoThroughTheLinkingMembersAndParentIsAWeakStoreOn
        ""},
   };
   for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+}
+
+TEST_F(GamePhysicsLua, GetShapesGivesANewTableOfOwnCopiesHoldingTheSameShapeObject) {
+  const StrongPtr<Game::Hologram> box = Game::Hologram::Func__New();
+  box->m_Parameters.m_Type = Game::HologramParameters::Enum_HologramType::E_Box;
+  Global("box", box);
+  Global("shared", mPhysics->Func_GetShapes(box)[0].m_Shape);
+  const LuaCase cases[] = {
+      {"local a, b = physics:GetShapes(box), physics:GetShapes(box) "
+       "assert(#a == 1 and #b == 1 and not rawequal(a, b) and not rawequal(a[1], b[1])) "
+       "assert(a[1].Shape == shared and b[1].Shape == shared)",
+       ""},
+      // A copy's placement is its own: the object's next list starts afresh.
+      {"local a = physics:GetShapes(box) a[1].Offset = Root.Vector3(5, 0, 0) a[1].Orientation.X = 1 "
+       "local c = physics:GetShapes(box) "
+       "assert(a[1].Offset.X == 5 and c[1].Offset.X == 0 and c[1].Orientation.X == a[1].Orientation.X - 1) "
+       "assert(a[1].Shape == c[1].Shape)",
+       ""},
+      {"local t = physics:GetShapes(o) assert(type(t) == 'table' and #t == 0)", ""},
+      {"physics:GetShapes()", "Function 'Game::Physics::GetShapes' expected 1 argument(s), but 0 was provided."},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+  const TAV::Array<Game::PhysicsShape> after = mPhysics->Func_GetShapes(box);
+  EXPECT_EQ(after[0].m_Offset.m_X, 0.f);
 }
 
 // --- Shapes ---

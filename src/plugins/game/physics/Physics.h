@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "base/Abstract.h"
+#include "base/Array.h"
 #include "base/Pointers.h"
 #include "model/MemberTable.h"
 #include "model/TypeRules.h"
 #include "model/value/Vector.h"
+#include "plugins/game/physics/Shape.h"
 
 namespace OpenGL {
 class RenderContext;
@@ -26,10 +28,18 @@ class Scene;
 // The opaque body of an object, owned by the back-end.
 using PhysicsBody = void*;
 
+// The stored form is Updating alone: the scene links itself to its back-end
+// when it makes one. Two back-ends are equal when they serve the same
+// scene (or none) with equal Updating.
+// The rows stand in the description's order. GetShapes is an owned result:
+// the script receives a new table of copies it owns, each holding the same
+// shape object as the list it was copied from.
 // clang-format off
 #define GAME_PHYSICS_MEMBERS(X, C)                                                     \
-  X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , link, field)                               \
+  X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , state, field)                              \
   X(C, FIELD, Updating, bool, false, kept, field)                                      \
+  X(C, BIND, GetShapes, TAV::OwnedResult<&Physics::Func_GetShapes>)                    \
+  X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)             \
   X(C, BIND, RegisterObject, TAV::Function<&Physics::Func_RegisterObject>)             \
   X(C, BIND, UnregisterObject, TAV::Function<&Physics::Func_UnregisterObject>)         \
   X(C, BIND, Step, TAV::Function<&Physics::Func_Step>)                                 \
@@ -46,20 +56,20 @@ using PhysicsBody = void*;
   X(C, BIND, GetVelocity, TAV::Function<&Physics::Func_GetVelocity>)                   \
   X(C, BIND, SetPhysicsType, TAV::Function<&Physics::Func_SetPhysicsType>)             \
   X(C, BIND, SetPhysicsProperty, TAV::Function<&Physics::Func_SetPhysicsProperty>)     \
-  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)                       \
-  X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)
+  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)
 // clang-format on
 
 class Physics : public TAV::ApiObject<Physics> {
  public:
   // Builds the object's body from its settings and keeps it in the object's
-  // body handle; also rebuilds a body after several changes.
-  virtual void Func_RegisterObject(const TAV::StrongPtr<Object>& object) = 0;
+  // body handle; also rebuilds a body after several changes. A back-end
+  // without bodies of its own leaves the three below as they are: nothing.
+  virtual void Func_RegisterObject(const TAV::StrongPtr<Object>& object) { (void)object; }
   // Removes the object's body.
-  virtual void Func_UnregisterObject(const TAV::StrongPtr<Object>& object) = 0;
+  virtual void Func_UnregisterObject(const TAV::StrongPtr<Object>& object) { (void)object; }
   // One frame of the world: the queued unregistrations and registrations,
   // then the fixed steps the frame time allows.
-  virtual void Func_Step() = 0;
+  virtual void Func_Step() {}
   // True while the back-end is inside its step.
   virtual bool Func_IsLocked() = 0;
   virtual void Func_SetGravity(const Root::Vector3& gravity) = 0;
@@ -84,6 +94,13 @@ class Physics : public TAV::ApiObject<Physics> {
   // the world was locked).
   virtual void Func_UnregisterBody(PhysicsBody body) = 0;
 
+  // The collision shapes of the object, placed on it: an actor's from the
+  // tile each layer shows, a tile patch's from the tile of each filled
+  // slot, a hologram's one shared built-in shape of its type. Boxes flat in
+  // both X and Y and capsules of diameter 0 have no body to give and are
+  // left out; any other object has no shapes. A fresh list on each call.
+  TAV::Array<PhysicsShape> Func_GetShapes(const TAV::StrongPtr<Object>& object) const;
+
   // A contact of two objects begun (started) or ended: the pair, first
   // then second, joins the scene's queue of that kind, which its tick turns
   // into collision events. Back-ends call it from their contact callbacks,
@@ -91,8 +108,8 @@ class Physics : public TAV::ApiObject<Physics> {
   // two appends.
   void Func_CollisionEvent(const TAV::StrongPtr<Object>& first, const TAV::StrongPtr<Object>& second, bool started);
 
-  TAV_OBJECT_EQUALITY(Physics, GAME_PHYSICS_MEMBERS)
   TAV_DECLARE_MEMBERS(GAME_PHYSICS_MEMBERS)
+  TAV_OBJECT_FIELD_RULE(Physics, TAV::Abstract, GAME_PHYSICS_MEMBERS)
 };
 
 }  // namespace Game

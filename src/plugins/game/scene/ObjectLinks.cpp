@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/Log.h"
 #include "plugins/game/scene/Scene.h"
 
 namespace Game::scene_links {
@@ -13,6 +14,8 @@ TAV::StrongPtr<Scene> AsScene(const TAV::StrongPtr<Root::Instance>& instance) {
 }
 
 TAV::StrongPtr<Physics> PhysicsOf(const Scene& scene) { return scene.m_Physics; }
+
+TAV::StrongPtr<Physics> PhysicsOfScene(const Object& scene) { return static_cast<const Scene&>(scene).m_Physics; }
 
 bool IsFrozen(const Scene& scene) { return scene.m_Frozen; }
 
@@ -50,8 +53,14 @@ namespace Game {
 // below the scene's and cannot see it.
 void Physics::Func_CollisionEvent(const TAV::StrongPtr<Object>& first, const TAV::StrongPtr<Object>& second,
                                   bool started) {
+  // Contacts for a scene that is gone have nowhere to go. A script can
+  // report one itself (any back-end it made without a scene), so this is
+  // said at Error and changes nothing, rather than stopping the program.
   const TAV::StrongPtr<Scene> scene = m_Scene.lock();
-  if (!scene) return;
+  if (!scene) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Game.Scene");
+    return;
+  }
   std::unique_lock<std::mutex> guard;
   if (scene->mPhysicsMutex.mMutex) guard = std::unique_lock<std::mutex>(*scene->mPhysicsMutex.mMutex);
   TAV::Array<TAV::WeakPtr<Object>>& queue =
