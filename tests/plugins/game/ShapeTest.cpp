@@ -17,7 +17,7 @@
 #include "plugins/gui/render/RenderContext.h"
 
 namespace tavtest {
-namespace {
+namespace shape_geometry {
 
 using Game::ShapeBox;
 using Game::ShapeCapsule;
@@ -356,5 +356,5 @@ TEST_F(Shapes, TheFailuresAnswerAndLog) {
   EXPECT_FALSE(box->Func_Intersect(TAV::NewObject<Game::Shape>()));
 }
 
-}  // namespace
+}  // namespace shape_geometry
 }  // namespace tavtest

@@ -10,7 +10,7 @@
 #include "plugins/root/geometry/Geometry.h"
 
 namespace tavtest {
-namespace {
+namespace volumes {
 
 using namespace TAV::Geometry;
 
@@ -256,5 +256,5 @@ TEST(Volumes, SetFromTurnsTheWholeBoxAboutTheOrigin) {
   EXPECT_FALSE(Intersects(quarter, Sphere{{10.f, 0.f, 0.f}, 0.1f}));
 }
 
-}  // namespace
+}  // namespace volumes
 }  // namespace tavtest
