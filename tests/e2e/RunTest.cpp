@@ -481,6 +481,7 @@ TEST(Run, AScriptDrivesTheScriptFacesOfObjectsScenesLightsAndSceneResources) {
       {
           "Engine [Error] Invalid push duration.",
           "Engine [Error] Cannot add a null object to a scene.",
+          "Engine [Error] Unexpected null pointer of type: Game.Shape",
           "Engine [Error] Not implemented yet!",
           "Engine [Error] Cannot store an empty element in 'Game.Light.ShadowTextures'.",
           "Engine [Error] Cannot add a null object to a scene.",
