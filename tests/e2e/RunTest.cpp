@@ -332,6 +332,56 @@ TEST(Run, EmptyElementsGivenToGameArraysAreRefusedOneErrorEach) {
       << run.logs;
 }
 
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// drives actors, a tile patch, a label and a speaker from Lua through their
+// own nodes, nothing drawn: layers made by count with white and -1 filled
+// in (the count error with one value caught), through the class table
+// either way, a pose by its name alone; a pose played at speed 2 and one
+// over 1.5 s of the 3 s pose (speed 2, nothing logged); layers written in
+// place and replaced by copies, poses read from the back and a name
+// entered twice stopped at once; the 4 x 3 x 2 patch's slots, a slot's
+// sprite tile and byte and its emptying, a count of 300 stored as 44
+// without resizing the cells, fresh coordinate tables and positions, the
+// midpoint in place, the count error; a new label's values, its text size
+// a new copy at each read, its colours in place and by copy, its draw's
+// count error; a speaker ticking, walking its children and keeping its
+// box. The slot past the cells read (Warning) and written (Error) is all
+// the run reports (exit code 1), nothing at Fatal.
+TEST(Run, AScriptDrivesActorsATilePatchALabelAndASpeakerThroughTheirNodes) {
+  const TavRun run = RunTav("gameactorfaces");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results,
+            (std::vector<std::string>{
+                "Layer: tile 3, tint (1, 1, 1, 1), attachment -1, the project's sprite true.",
+                "Class table: with values tile 5, without tile 0 attachment -1.",
+                "Function 'Game::ActorLayer::_New2' expected 2 to 4 arguments, but 1 was provided.",
+                "Pose by name: Walk, speed 1, time 0, limit 0, end time 0, duration 0, counter 0.",
+                "Played at speed 2: speed 2, limit 0.",
+                "Played over 1.5 s: speed 2, poses 1, Walk lasts 3 s.",
+                "Layer written in place: tile 4.",
+                "Layers replaced: 2, tiles 7 and 8.",
+                "Last pose: Walk at speed 2.",
+                "Walk stopped: 1 pose left, Run.",
+                "Slots: (1, 2, 1) 21, (4, 0, 0) -1, (0, -1, 0) -1.",
+                "Slot 5: sprite tile 7, byte 8.",
+                "Slot 5 emptied: sprite tile -1, byte 0.",
+                "Past the cells: sprite tile -1.",
+                "Count X 300: stored 44, cells 24.",
+                "Coordinates: 3 values, a new table each call true.",
+                "Midpoint X in place: 1; a position changed by the script leaves the next true.",
+                "Function 'Game::Tilepatch::GetSlotByCoord' expected 3 argument(s), but 2 was provided.",
+                "Label: Label, line spacing 1, character spacing 1, wrap width 0, shadow distance 0.10000000149011612.",
+                "Text size: new copies true, equal true, the label unchanged true.",
+                "Shadow alpha in place: 0.5; top colour copied: red 0.25.",
+                "Function 'Game::Label::Draw' expected 1 argument(s), but 0 was provided.",
+                "Speaker: box at 1 width 8 depth 6, children 1."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, (std::vector<std::string>{"Engine [Warning] Invalid tile index.",
+                                                     "Engine [Error] Invalid tile index."}))
+      << run.logs;
+}
+
 TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
@@ -426,6 +476,33 @@ TEST(UnderX, AScriptReadsASpriteResourceOnceItHasFinished) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectASpriteReadAfterItFinished();
+}
+
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// builds a sprite data from Lua: the tile counts 100 (out of range) and
+// 32 x 32 x 1 (large) are reported and stored anyway; a tile with two poses,
+// a sequence's track of two position keys and an animation of two frames
+// each point at what holds them; the track's key frame at 2, between keys at
+// 1 and 3, lies halfway, turned by the data's default track orientation.
+// The two tile-count messages are all the run reports (exit code 1),
+// nothing at Fatal.
+TEST(Run, AScriptBuildsASpriteDataAndReadsAKeyFrame) {
+  const TavRun run = RunTav("spritebuild");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results,
+            (std::vector<std::string>{
+                "Tile count X after 100: 100.", "Tile counts: (32, 32, 1).",
+                "Tile Hero: index 0 in its data true, 2 poses: Walk at 0, Idle at 1, both its own true; empty 1.",
+                "Track 0 of sequence 0: 2 position keys, at 1 and 3; the tile empty 0, primary pose Walk.",
+                "Animation 0: 2 frames, images 0 and 1, 0.10 s each, both its own true.",
+                "Key frame at 2: position (4, 6, 0), scale (1, 1, 1), orientation (0.0000, 0.0000, 0.7071, 0.7071), "
+                "colour alpha 1."}))
+      << run.logs;
+  EXPECT_EQ(log.reported,
+            (std::vector<std::string>{"Engine [Error] Tile counts must be between 1 and 64.",
+                                      "Engine [Warning] Large tile count X/Y/Z can cause performance issues: 1024 {32,32,1}"}))
+      << run.logs;
 }
 
 // The game canvas shows a stored scene of an actor and a tile patch of one

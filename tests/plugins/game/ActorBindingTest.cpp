@@ -99,6 +99,23 @@ TEST_F(GameActorLua, LayersAndPosesAreMadeByEitherFormWithTheirDefaults) {
 TEST_F(GameActorLua, AWrongSpriteIsRefusedWithTheConversionsError) {
   const std::string error = Try("Game.ActorLayer._New2(Game.Object._New(), 1)");
   EXPECT_NE(error.find("Value of type '"), std::string::npos) << error;
+  // A tint that is no colour structure: the strict structure pull's error.
+  EXPECT_EQ(Try("Game.ActorLayer._New2(sprite, 1, Root.Vector3._New2(1, 2, 3))"),
+            "Value of type 'Root.ColorHDR' expected; found: Class__NewCPtr__Root__Vector3");
+}
+
+TEST_F(GameActorLua, AnEmptyBoxIsTakenFromTheTilesTheLayersShow) {
+  ShowWalk(1.f);
+  TAV::DynamicCast<Game::SpriteData>(mSprite->m_Object)->m_Tiles[0]->m_BoundingBox =
+      Root::Box(-1.f, -2.f, 0.f, 2.f, 4.f, 8.f);
+  Expect({
+      {"local b = a.BoundingBox assert(b.X == -1 and b.Y == -2 and b.Width == 2 and b.Height == 4 and b.Depth == 8)",
+       ""},
+      // A box of a size of its own is kept as given.
+      {"a.BoundingBox = Root.Box._New2(0, 0, 0, 1, 1, 1) assert(a.BoundingBox.Width == 1 and a.BoundingBox.Depth == 1)",
+       ""},
+  });
+  EXPECT_EQ(mActor->Get_BoundingBox(), Root::Box(0.f, 0.f, 0.f, 1.f, 1.f, 1.f));
 }
 
 TEST_F(GameActorLua, PlayPoseReadsSpeedThenDurationAndLogsWhenGivenBoth) {

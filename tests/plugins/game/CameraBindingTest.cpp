@@ -1,12 +1,17 @@
 // The script face of cameras: their own properties with the conversions of
-// their kinds, the drawing members' counts, the factory and the clone,
-// driven from Lua on the live script host.
+// their kinds, the drawing members' counts, the factory and the clone, and
+// the members cameras and views name again from Game.Object, driven from
+// Lua on the live script host.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameLuaHost.h"
+#include "RecordingPhysics.h"
 #include "plugins/game/camera/Camera.h"
+#include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 
 namespace tavtest {
 namespace camera_binding {
@@ -76,6 +81,53 @@ TEST_F(GameCameraLua, DrawingMembersCountTheirArgumentsAndTheFactoryTakesNone) {
        ""},
   };
   for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+}
+
+// The render group and the physics properties a camera or a view names
+// again are its own nodes: each stores what it is given and tells the
+// scene's back-end nothing, while Game.Object's node, given the same
+// object, tells it.
+TEST_F(GameCameraLua, MembersNamedAgainStoreWithoutTellingTheBackEnd) {
+  const TAV::StrongPtr<Game::Scene> scene = Game::Scene::Func__New();
+  const TAV::StrongPtr<RecordingPhysics> physics = RecordingPhysics::Func__New();
+  scene->m_Physics = physics;
+  const TAV::StrongPtr<Game::Camera> camera = Game::Camera::Func__New();
+  const TAV::StrongPtr<Game::View> view = Game::View::Func__New();
+  camera->m_Name = "camera";
+  view->m_Name = "view";
+  scene->Func__Add_Children(camera);
+  scene->Func__Add_Children(view);
+  physics->mCalls.clear();
+  SetGlobal("camera", camera, camera->GetType().lock());
+  SetGlobal("view", view, view->GetType().lock());
+  for (const char* name : {"camera", "view"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Try(std::string("local x = ") + name +
+                  " for _, p in ipairs({'PhysicsDensity', 'PhysicsFriction', 'PhysicsRestitution', "
+                  "'PhysicsVelocityDamping', 'PhysicsRotationDamping', 'PhysicsInertiaMultiplier', "
+                  "'PhysicsMaximumVelocity', 'PhysicsMaximumRotation', 'PhysicsGravityFactor'}) do "
+                  "x[p] = 0.25 assert(x[p] == 0.25, p) end "
+                  // Enumerations and flags unchecked, booleans as 0 or 1.
+                  "for _, p in ipairs({'PhysicsType', 'PhysicsRotate', 'PhysicsTranslate', 'PhysicsOrientation'}) "
+                  "do x[p] = 9 assert(x[p] == 9, p) end "
+                  "for _, p in ipairs({'PhysicsSolid', 'PhysicsSweep', 'PhysicsSleep'}) do "
+                  "x[p] = 2 assert(x[p] == 1, p) x[p] = 0 assert(x[p] == 0, p) end "
+                  "x.RenderGroup = 'front' assert(x.RenderGroup == 'front')"),
+              "");
+  }
+  for (const Game::Object* object : {static_cast<Game::Object*>(camera.Ptr()), static_cast<Game::Object*>(view.Ptr())}) {
+    EXPECT_EQ(object->m_PhysicsDensity, 0.25f);
+    EXPECT_EQ(int(object->m_PhysicsType), 9);
+    EXPECT_FALSE(object->m_PhysicsSleep);
+    EXPECT_EQ(object->m_RenderGroup, String("front"));
+  }
+  EXPECT_EQ(physics->mCalls, std::vector<std::string>());
+  // Game.Object's own setter hands the change on.
+  ASSERT_EQ(Try("Game.Object._Set_PhysicsDensity(camera, 2) Game.Object._Set_PhysicsDensity(view, 3)"), "");
+  const std::string density = std::to_string(int(Game::Enum_PhysicsQueued::E_PhysicsDensity));
+  EXPECT_EQ(physics->mCalls, std::vector<std::string>({"property camera " + density, "property view " + density}));
+  EXPECT_EQ(camera->m_PhysicsDensity, 2.f);
+  EXPECT_EQ(view->m_PhysicsDensity, 3.f);
 }
 
 }  // namespace camera_binding

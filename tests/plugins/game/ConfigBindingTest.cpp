@@ -120,5 +120,37 @@ TEST_F(GameConfigLua, CanvasEntriesAreCopiedInAndMatchedWhole) {
   for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
 }
 
+// The default camera lives inside the configuration: read, it is the
+// configuration's own camera; assigned, the camera given is copied whole
+// into it through either of its two setter nodes, and the configuration
+// keeps nothing of the script's. What is assigned is read as a structure,
+// as the reference the property lends is: a camera object is refused.
+TEST_F(GameConfigLua, TheDefaultCameraIsLentAndCopiedInto) {
+  ExpectLua({
+      {"local c = config.DefaultCamera c.Distance = 250 c.TargetOffset.X = 4 "
+       "assert(config:_Get_DefaultCamera().Distance == 250) "
+       "assert(getmetatable(c).__name == 'Class__CPtr__Game__Camera', getmetatable(c).__name)",
+       ""},
+      {"local other = Game.Config._New() local cam = other.DefaultCamera cam.Distance = 7 cam.Name = 'Eye' "
+       "config.DefaultCamera = cam cam.Distance = 8 cam.TargetOffset.X = 1 "
+       "assert(config.DefaultCamera.Distance == 7 and config.DefaultCamera.Name == 'Eye')",
+       ""},
+      {"local other = Game.Config._New() other.DefaultCamera.RangeFar = 64 other.DefaultCamera.Name = 'Eye' "
+       "other.DefaultCamera.Distance = 7 config:_Set_DefaultCamera(other.DefaultCamera) "
+       "other.DefaultCamera.RangeFar = 1",
+       ""},
+      {"config.DefaultCamera = Game.Camera._New()",
+       "Value of type 'Game.Camera' expected; found: Class__StrongPtr__Game__Camera"},
+      {"config.DefaultCamera = Root.Vector3(1, 2, 3)",
+       "Value of type 'Game.Camera' expected; found: Class__NewCPtr__Root__Vector3"},
+      {"config:_Set_DefaultCamera()",
+       "Setter function 'Game::Config::DefaultCamera' expected 1 argument, but 0 was provided."},
+  });
+  EXPECT_EQ(mConfig->m_DefaultCamera.m_Distance, 7.f);
+  EXPECT_EQ(mConfig->m_DefaultCamera.m_RangeFar, 64.f);
+  EXPECT_EQ(mConfig->m_DefaultCamera.m_TargetOffset.m_X, 0.f);
+  EXPECT_EQ(mConfig->m_DefaultCamera.m_Name, String("Eye"));
+}
+
 }  // namespace config_binding
 }  // namespace tavtest

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "ActiveRenderer.h"
 #include "GameLuaHost.h"
 #include "plugins/game/hologram/Hologram.h"
+#include "plugins/game/scene/Scene.h"
 
 namespace tavtest {
 namespace hologram_binding {
@@ -84,6 +86,91 @@ TEST_F(GameHologramLua, DrawingMembersCheckTheirCountsBeforeDrawing) {
        "local c = m:_Clone() assert(c.Parameters.Detail == 5 and c ~= m)",
        ""},
   });
+}
+
+// The hologram's own members as its block binds them: colours borrowed on
+// read through the property and its accessors alike and copied on write,
+// the image and model held weakly, the constructor reached from the class
+// table, a clone with its own copies, and the members of the object it
+// names again reaching the hologram's overrides.
+class GameHologramObjectLua : public GameHologramLua {
+ protected:
+  void SetUp() override {
+    GameHologramLua::SetUp();
+    mHologram = Game::Hologram::Func__New();
+    SetGlobal("h", mHologram, mHologram->GetType().lock());
+  }
+  TAV::StrongPtr<Game::Hologram> mHologram;
+};
+
+TEST_F(GameHologramObjectLua, ColoursAreBorrowedOnReadAndCopiedOnWriteThroughTheirAccessorsToo) {
+  Expect({
+      {"local t, s, l = h.TintColor, h.TintSpecular, h.LayerColor "
+       "assert(t.Red == 1 and t.Alpha == 1 and s.Red == 0 and s.Blue == 0 and s.Alpha == 1 and l.Green == 1)",
+       ""},
+      {"h:_Get_LayerColor().Green = 0.5 assert(h.LayerColor.Green == 0.5)", ""},
+      {"local c = Root.ColorHDR._New2(0.25, 0.5, 0.75, 1) h:_Set_TintSpecular(c) c.Red = 1 "
+       "assert(h.TintSpecular.Red == 0.25 and h:_Get_TintSpecular().Blue == 0.75)",
+       ""},
+      {"h.LayerColor = Root.Vector3._New2(1, 2, 3)",
+       "Value of type 'Root.ColorHDR' expected; found: Class__NewCPtr__Root__Vector3"},
+      {"h.Model = Root.Image._New()", "Value of type 'Root.Model' expected; found: Class__StrongPtr__Root__Image"},
+  });
+  EXPECT_EQ(mHologram->m_LayerColor.m_Green, 0.5f);
+  EXPECT_EQ(mHologram->m_LayerColor.m_Blue, 1.f);
+  EXPECT_EQ(mHologram->m_TintSpecular.m_Red, 0.25f);
+  EXPECT_FALSE(mHologram->m_Model.lock());
+}
+
+TEST_F(GameHologramObjectLua, TheImageAndTheModelAreWeakLinks) {
+  Expect({
+      // An empty link reads as a value holding nothing.
+      {"assert(h.Image == Root.null and h.Model == Root.null)", ""},
+      {"local i, m = Root.Image._New(), Root.Model._New() h.Image = i h:_Set_Model(m) "
+       "assert(h.Image == i and h:_Get_Model() == m and h.Model == m)",
+       ""},
+  });
+  // Only the hologram held them after the chunk: they are gone.
+  EXPECT_EQ(Try("collectgarbage() collectgarbage() assert(h.Image == Root.null and h.Model == Root.null)"), "");
+  EXPECT_FALSE(mHologram->m_Image.lock());
+  EXPECT_FALSE(mHologram->m_Model.lock());
+}
+
+TEST_F(GameHologramObjectLua, TheClassTableMakesOneAndACloneHasItsOwnCopies) {
+  Expect({
+      {"local n = Game.Hologram() assert(n.Parameters.Type == 1 and n.TintColor.Red == 1 and not rawequal(n, h))",
+       ""},
+      {"h.TintColor.Red = 0.5 h.Parameters.Detail = 4 local c = h:_Clone() "
+       "assert(c ~= h and c.TintColor.Red == 0.5 and c.Parameters.Detail == 4) "
+       "c.Parameters.Detail = 7 c.TintColor.Red = 0.25 assert(h.Parameters.Detail == 4 and h.TintColor.Red == 0.5)",
+       ""},
+  });
+}
+
+TEST_F(GameHologramObjectLua, NamedAgainMembersReachTheHologramsOverrides) {
+  const TAV::StrongPtr<Game::Scene> scene = Game::Scene::Func__New();
+  SetGlobal("scene", scene, scene->GetType().lock());
+  // A record's depth is taken through the active renderer.
+  ActiveRenderer active;
+  active.Install(OpenGL::Renderer::Func__New());
+  Expect({
+      // The box of the flat plane, measured at the first read and kept.
+      {"local b = h.BoundingBox assert(b.Width > 0 or b.Height > 0 or b.Depth > 0)", ""},
+      {"h.BoundingBox = Root.Box._New2(1, 2, 3, 4, 5, 6) h.BoundingBox.Width = 8 "
+       "assert(h.BoundingBox.X == 1 and h.BoundingBox.Width == 8)",
+       ""},
+      {"h:Tick(1, 2, 3) h:DrawProcess(scene)", ""},
+      {"h:Draw()", "Function 'Game::Hologram::Draw' expected 1 argument(s), but 0 was provided."},
+      {"h:DrawProcess()", "Function 'Game::Hologram::DrawProcess' expected 1 argument(s), but 0 was provided."},
+      {"h.BoundingBox = Root.Vector3._New2(1, 2, 3)",
+       "Value of type 'Root.Box' expected; found: Class__NewCPtr__Root__Vector3"},
+  });
+  EXPECT_EQ(mHologram->Get_BoundingBox(), Root::Box(1.f, 2.f, 3.f, 8.f, 5.f, 6.f));
+  // The hologram's own DrawProcess: one record of it, at its position.
+  ASSERT_EQ(scene->mRenderRecords.size(), 1u);
+  EXPECT_EQ(scene->mRenderRecords[0].mObject, mHologram.Ptr());
+  scene->mRenderRecords.clear();
+  active.Restore();
 }
 
 }  // namespace hologram_binding

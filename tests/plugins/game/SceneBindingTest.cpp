@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockCount.h"
 #include "GameLuaHost.h"
 #include "RecordingPhysics.h"
 #include "base/Log.h"
@@ -256,41 +257,6 @@ TEST_F(SceneBindings, TheSceneResourcesOperations) {
     if (child && child->Is(Root::Enum_APINodeType::E_arg)) defaults.push_back(child->m_Name + "=" + child->m_Default);
   EXPECT_EQ(defaults.size(), 2u);
   if (defaults.size() == 2) EXPECT_EQ(defaults[1].substr(defaults[1].find('=')), "=false");
-}
-
-// What the registration gives the nodes of one class block, counted from the
-// registry after it ran.
-struct BlockCount {
-  int nodes = 0, members = 0, accessors = 0, functions = 0, setters = 0, invokers = 0, bare = 0;
-  bool operator==(const BlockCount&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const BlockCount& c) {
-  return out << c.nodes << " nodes: " << c.members << " members, " << c.accessors << " accessors; " << c.functions
-             << " functions, " << c.setters << " setters, " << c.invokers << " invokers, " << c.bare << " bare";
-}
-
-// The nodes of one class block as the registration left them.
-BlockCount CountBlock(TAV::API& api, const char* name, std::vector<std::string>& misflagged) {
-  BlockCount count;
-  const NodePtr type = api.Find(name);
-  if (!type) return count;
-  for (const NodePtr& node : type->m_Children) {
-    if (!node || !TAV::IsBindable(*node) || TAV::IsCallbackMaker(*node) || TAV::IsSender(*node)) continue;
-    const bool accessor = TAV::IsSpawnedAccessor(*node);
-    if (node->Has(Root::Enum_APINodeGeneratedFlags::E_registered) == accessor) misflagged.push_back(node->Func_GetURI());
-    ++count.nodes;
-    ++(accessor ? count.accessors : count.members);
-    count.functions += node->m_ScripterFunction != nullptr;
-    count.setters += node->m_ScripterSetter != nullptr;
-    count.invokers += node->m_ScripterCaller != nullptr;
-    count.bare += !node->m_ScripterFunction && !node->m_ScripterSetter && !node->m_ScripterCaller;
-  }
-  return count;
-}
-
-BlockCount operator+(BlockCount a, const BlockCount& b) {
-  return {a.nodes + b.nodes,         a.members + b.members,   a.accessors + b.accessors, a.functions + b.functions,
-          a.setters + b.setters,     a.invokers + b.invokers, a.bare + b.bare};
 }
 
 // The blocks of the scene resource, the light and the scene: member and

@@ -40,10 +40,13 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       {"Game.Actor", 13, 30},
       {"Game.Location", 4, 4},             {"Game.RenderGroup", 4, 6},
       {"Game.Config", 15, 70},
-      // Cameras and views with the box, drawing and ticking members they
-      // name again from Game.Object (not yet its render group, physics
-      // properties and input events).
-      {"Game.Camera", 20, 28},             {"Game.View", 23, 48},
+      // Cameras and views with the members they name again from
+      // Game.Object: the render group, the physics properties, the input
+      // events, the box, drawing and ticking.
+      {"Game.Camera", 46, 28},             {"Game.View", 49, 48},
+      // The sprite resource, its data, assets and tiles.
+      {"Game.SpriteTile", 17, 36},         {"Game.SpriteAsset", 10, 38},
+      {"Game.SpriteData", 20, 88},         {"Game.Sprite", 17, 0},
   };
   const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
   ASSERT_TRUE(table);

@@ -1,6 +1,7 @@
 // The tile patch's script face driven from Lua on the live script host: its
 // slot functions, the byte properties and Tiles elements, the borrowed and
-// fresh values it hands out, and the slot faults it logs rather than raises.
+// fresh values it hands out, the slot faults it logs rather than raises,
+// its sprite, its box, the object members it names again and its clone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,9 @@
 #include "GameLuaHost.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
+#include "plugins/game/sprite/Sprite.h"
 #include "plugins/game/tile/Tilepatch.h"
+#include "plugins/root/resource/InternalFormat.h"
 
 namespace tavtest {
 namespace tilepatch_binding {
@@ -107,6 +110,87 @@ TEST_F(GameTilepatchLua, HeldVectorsAreBorrowedAndComputedOnesFresh) {
   });
   EXPECT_EQ(mPatch->m_Midpoint.m_X, 1.f);
   EXPECT_EQ(mPatch->m_TileAxisY.m_Y, 2.f);
+}
+
+// A patch given a loaded sprite of 2 x 2 x 1 tiles along axes of 8, whose
+// one tile has a box of its own, as the global "p"; the sprite is "sprite".
+class GameTilepatchSpriteLua : public GameLuaHost {
+ protected:
+  void SetUp() override {
+    GameLuaHost::SetUp();
+    mSprite = Game::Sprite::Func__New();
+    const TAV::StrongPtr<Game::SpriteData> data = Game::SpriteData::Func__New();
+    data->m_TileAxisX = Root::Vector3(8, 0, 0);
+    data->m_TileAxisY = Root::Vector3(0, 8, 0);
+    data->m_TileAxisZ = Root::Vector3(0, 0, 8);
+    data->Set_TileCountX(2);
+    data->Set_TileCountY(2);
+    data->Set_TileCountZ(1);
+    const TAV::StrongPtr<Game::SpriteTile> tile = Game::SpriteTile::Func__New();
+    tile->m_BoundingBox = Root::Box(-4, -4, 0, 8, 8, 8);
+    data->Func__Add_Tiles(tile);
+    data->m_Resource = mSprite;
+    mSprite->m_Object = data;
+    mSprite->Func__Add_Formats(Root::RFInternal::Func__New());
+    mPatch = Game::Tilepatch::Func__New();
+    SetGlobal("p", mPatch, mPatch->GetType().lock());
+    SetGlobal("sprite", mSprite, mSprite->GetType().lock());
+  }
+  void TearDown() override {
+    mPatch = {};
+    mSprite = {};
+    GameLuaHost::TearDown();
+  }
+  TAV::StrongPtr<Game::Sprite> mSprite;
+  TAV::StrongPtr<Game::Tilepatch> mPatch;
+};
+
+TEST_F(GameTilepatchSpriteLua, TheSpriteSetFromLuaSizesAnEmptyPatchAndASpriteOfAnotherClassIsRefused) {
+  ExpectLua({
+      {"p.Sprite = Game.Object._New()", "Value of type 'Game.Sprite' expected; found: Class__StrongPtr__Game__Object"},
+      {"assert(p.Sprite == Root.null and p:_Size_Tiles() == 0)", ""},
+      // The counts, the cells, the axes and the midpoint follow the sprite.
+      {"p.Sprite = sprite assert(p.Sprite == sprite and p:_Get_Sprite() == sprite) "
+       "assert(p.TileCountX == 2 and p.TileCountY == 2 and p.TileCountZ == 1 and p:_Size_Tiles() == 4) "
+       "assert(p.TileAxisX.X == 8 and p.TileAxisY.Y == 8 and p.TileAxisZ.Z == 8) "
+       "assert(p.Midpoint.X == 8 and p.Midpoint.Y == 8 and p.Midpoint.Z == 0)",
+       ""},
+  });
+  EXPECT_EQ(mPatch->m_Tiles.size(), 4u);
+}
+
+TEST_F(GameTilepatchSpriteLua, TheBoxIsGatheredFromTheCellsAgainAfterACellChanges) {
+  mPatch->Set_Sprite(mSprite);
+  mPatch->m_Tiles[0] = 1;
+  ExpectLua({
+      {"local w = p.BoundingBox.Width p:SetTileSpriteTile(3, 0) assert(p.BoundingBox.Width > w)", ""},
+      // Given a box of its own, the patch keeps it: borrowed on read.
+      {"p.BoundingBox = Root.Box._New2(1, 2, 3, 4, 5, 6) p.BoundingBox.Width = 9 "
+       "assert(p.BoundingBox.X == 1 and p.BoundingBox.Width == 9)",
+       ""},
+  });
+  EXPECT_EQ(mPatch->Get_BoundingBox(), Root::Box(1, 2, 3, 9, 5, 6));
+}
+
+// The object members the patch names again, and its constructor and clone:
+// the counts name the patch; a draw given a context value that holds
+// nothing and a draw process given the scene of an object outside any scene
+// (an empty one) run through, the empty value passed on, and raise nothing;
+// a clone's cells are its own.
+TEST_F(GameTilepatchSpriteLua, NamedAgainMembersCountAsThePatchsOwnAndEmptyValuesRaiseNothing) {
+  mPatch->Set_Sprite(mSprite);
+  mPatch->m_Tiles[0] = 1;
+  SetGlobal("nocontext", TAV::StrongPtr<TAV::Abstract>(), mAPI->Find("OpenGL.RenderContext"));
+  ExpectLua({
+      {"p:Draw()", "Function 'Game::Tilepatch::Draw' expected 1 argument(s), but 0 was provided."},
+      {"p:DrawProcess()", "Function 'Game::Tilepatch::DrawProcess' expected 1 argument(s), but 0 was provided."},
+      {"p:Tick(1, 2, 3)", ""},
+      {"p:Draw(nocontext) p:DrawProcess(p.Scene)", ""},
+      {"local c = p:_Clone() assert(c ~= p and c:_GetAt_Tiles(0) == 1 and c.Sprite == sprite) "
+       "c:SetTileSpriteTile(0, 5) assert(p:GetTileSpriteTile(0) == 0)",
+       ""},
+      {"local n = Game.Tilepatch() assert(n:_Size_Tiles() == 0 and n.TileSpanX2 == 255 and n.TileSpanX1 == 0)", ""},
+  });
 }
 
 }  // namespace tilepatch_binding

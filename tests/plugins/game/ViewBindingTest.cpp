@@ -41,6 +41,11 @@ TEST_F(GameViewLua, FocusSettersKeepSceneCameraAndActorInStep) {
                 "view.FocusedScene = s2 assert(view.FocusedCamera == cam) "
                 "view.FocusedScene = s1 assert(empty(view.FocusedCamera) and view:_Get_FocusedScene() == s1)"),
             "");
+  // The scene held already keeps both an actor and a camera that lie in it.
+  EXPECT_EQ(TryWithScenes("local near = Game.Camera._New() s1:_Add_Children(near) "
+                          "view.FocusedActor = actor view.FocusedCamera = near view.FocusedScene = s1 "
+                          "assert(view.FocusedActor == actor and view.FocusedCamera == near)"),
+            "");
   EXPECT_EQ(TryWithScenes("assert(view.FocusedFree == 0 and view:_Branch_FocusedFree() == 0) view.FocusedFree = 5 "
                           "assert(view.FocusedFree == 1)"),
             "");
@@ -83,6 +88,42 @@ TEST_F(GameViewLua, AViewItsCanvasDoesNotListKeepsTheSceneItself) {
   ASSERT_EQ(TryWithScenes("view.FocusedCanvas = canvas canvas:_Add_Views(view) view.FocusedScene = s2 "
                           "assert(view.FocusedScene == s2 and s2:_Size_FocusedViews() == 1)"),
             "");
+}
+
+// The managed camera is a plain store, which focuses nothing; the
+// projection is lent in place and copied when assigned.
+TEST_F(GameViewLua, TheManagedCameraIsStoredAndTheProjectionLent) {
+  EXPECT_EQ(TryWithScenes("view.FocusedActor = actor view.ManagedCamera = cam "
+                          "assert(view.ManagedCamera == cam and view.FocusedScene == s1 and view.FocusedActor == actor) "
+                          "local p = view.ProjectionInfo p.ViewportMaxZ = 5 "
+                          "assert(getmetatable(p).__name == 'Class__CPtr__Root__MatrixProjectionInfo', "
+                          "getmetatable(p).__name) "
+                          "assert(view:_Get_ProjectionInfo().ViewportMaxZ == 5) "
+                          "local q = Root.MatrixProjectionInfo() q.ViewportMinZ = 2 view.ProjectionInfo = q "
+                          "q.ViewportMinZ = 3 "
+                          "assert(view.ProjectionInfo.ViewportMinZ == 2 and view.ProjectionInfo.ViewportMaxZ == 0)"),
+            "");
+}
+
+// The counts a view's members test name the view; Tick and the factory
+// take what they are given.
+TEST_F(GameViewLua, MembersCountTheirArgumentsUnderTheViewsName) {
+  const LuaCase cases[] = {
+      {"Game.View._New():Draw()", "Function 'Game::View::Draw' expected 1 argument(s), but 0 was provided."},
+      {"Game.View._New():DrawProcess(1, 2)",
+       "Function 'Game::View::DrawProcess' expected 1 argument(s), but 2 was provided."},
+      {"Game.View._New():_Add_LayeredScenesAbove()",
+       "Function 'Game::View::_Add_LayeredScenesAbove' expected 1 argument(s), but 0 was provided."},
+      {"Game.View._New():_SetBackAt_LayeredScenesBelow(0)",
+       "Function 'Game::View::_SetBackAt_LayeredScenesBelow' expected 2 argument(s), but 1 was provided."},
+      {"Game.View._New():_Set_FocusedPosition()",
+       "Setter function 'Game::View::FocusedPosition' expected 1 argument, but 0 was provided."},
+      {"Game.View._New():Tick(1, 2)", ""},
+      {"local v = Game.View._New(1, 2) v.CameraSourceOffset.Z = 4 local w = v:_Clone() "
+       "assert(getmetatable(w).__name == 'Class__StrongPtr__Game__View' and w ~= v and w.CameraSourceOffset.Z == 4)",
+       ""},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
 }
 
 }  // namespace view_binding

@@ -17,9 +17,10 @@
 // The members of Game.Object that a class K derived from it lists again
 // under its own class node (scope), each K's own entry so that its errors
 // name K. Every derived class has the virtual ones (BoundingBox,
-// DrawProcess, Draw, Tick), which reach K's overrides; scenes and lights
-// also RenderGroup and the physics properties, whose setters store the
-// member alone: unlike Game.Object's nodes they tell the back-end nothing.
+// DrawProcess, Draw, Tick), which reach K's overrides; scenes, lights,
+// cameras and views also RenderGroup and the physics properties, whose
+// setters store the member alone: unlike Game.Object's nodes they tell the
+// back-end nothing.
 #define GAME_OBJECT_FIELD_AGAIN(K, scope, Name) TAV::BindingEntryOf<TAV::Field<&K::m_##Name>>(scope, #Name),
 #define GAME_OBJECT_METHOD_AGAIN(K, scope, Name) \
   TAV::BindingEntryOf<TAV::Inherited<K, &Game::Object::Func_##Name>>(scope, #Name),

@@ -17,7 +17,7 @@ std::span<const TAV::BindingEntry> SceneBindingEntries() {
       GAME_CLASS_ENTRIES(Scene, "Game.Scene", GAME_SCENE_MEMBERS)
       GAME_OBJECT_LISTED_AGAIN_ENTRIES(Scene, "Game.Scene")
       GAME_CLASS_ENTRIES(View, "Game.View", GAME_VIEW_MEMBERS)
-      GAME_OBJECT_VIRTUALS_AGAIN_ENTRIES(View, "Game.View")
+      GAME_OBJECT_LISTED_AGAIN_ENTRIES(View, "Game.View")
       // clang-format on
   });
   return kEntries;

@@ -9,7 +9,9 @@
 // into its render image leaves the image's colour at the plane's centre and
 // the text in the label's colour there. The picture keeps its way up
 // through the render image: drawn whole onto the canvas, or shown by a
-// monitor hologram as that shows a bitmap of the same picture.
+// monitor hologram as that shows a bitmap of the same picture. A script
+// draws a tile patch through the patch's own nodes with the canvas's render
+// context and the scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +25,13 @@
 #include "../../opengl/CubeModel.h"
 #include "../../opengl/OpenGLFixture.h"
 #include "../GameAPIFixture.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
+#include "kit/LogCapture.h"
 #include "kit/Paths.h"
 #include "model/resource/Resource.h"
+#include "model/script/EventCall.h"
 #include "model/script/Script.h"
 #include "platform/gdi/Text.h"
 #include "platform/gl/EntryPoints.h"
@@ -36,6 +43,8 @@
 #include "plugins/game/light/Light.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/scene/View.h"
+#include "plugins/game/sprite/Sprite.h"
+#include "plugins/game/tile/Tilepatch.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/renderer/RenderContext.h"
@@ -161,13 +170,17 @@ class GameSceneGL : public OpenGLCanvasesOver<GameAPI> {
   }
   // The canvas's scene under its camera over the whole canvas.
   void DrawScene(const StrongPtr<OpenGL::RenderContext>& context) {
+    UnderCamera(context);
+    mScene->Func_Draw(context);
+  }
+  // The scene's camera applied over the whole canvas.
+  void UnderCamera(const StrongPtr<OpenGL::RenderContext>& context) {
     OpenGL::Renderer& renderer = *ActiveRenderer();
     renderer.Set_Viewport(Root::Rect(0.f, 0.f, 64.f, 64.f));
     renderer.m_ViewportMinZ = mCamera->m_RangeNear;
     renderer.m_ViewportMaxZ = mCamera->m_RangeFar;
     Game::ApplyCamera(*mCamera, renderer, context, {});
     renderer.m_CurrentCamera = mCamera;
-    mScene->Func_Draw(context);
   }
   void TearDown() override {
     SceneDrawHandler() = nullptr;
@@ -336,6 +349,90 @@ TEST_F(GameSceneGL, AFlatHologramShowsItsImageAcrossTheView) {
   const Root::Color corner = frame->Func_GetPixel(1, 1);
   EXPECT_EQ(corner.m_Blue, 255);
   EXPECT_EQ(corner.m_Red, 0);
+}
+
+// A tile patch of one cell driven by a script through its own nodes in the
+// canvas's draw, under the scene's camera: DrawProcess given the scene puts
+// the patch's record there, Draw given the canvas's render context draws
+// the cell's tile (a track showing the cube model) over the centre of the
+// canvas; once the script empties the cell, Draw leaves the clear colour
+// there.
+TEST_F(GameSceneGL, ATilePatchDrawnByAScriptShowsItsCellsTileUntilTheCellIsEmptied) {
+  // The fixture's end deletes the script host.
+  TAV::gEngine = new TAV::Engine();
+  static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(mAPI->GetRootNode());
+  const bool suppressed = TAV::gSuppressNativeCalls;
+  TAV::gSuppressNativeCalls = false;
+
+  const StrongPtr<Game::Sprite> sprite = Game::Sprite::Func__New();
+  const StrongPtr<Game::SpriteData> data = Game::SpriteData::Func__New();
+  data->m_TileAxisX = Vector3(1.f, 0.f, 0.f);
+  data->m_TileAxisY = Vector3(0.f, 1.f, 0.f);
+  data->m_TileAxisZ = Vector3(0.f, 0.f, 1.f);
+  data->Set_TileCountX(1);
+  data->Set_TileCountY(1);
+  data->Set_TileCountZ(1);
+  data->Func__Add_Models(mBox->model);
+  const StrongPtr<Game::SpriteTile> tile = Game::SpriteTile::Func__New();
+  const StrongPtr<Game::SpritePose> pose = Game::SpritePose::Func__New();
+  const StrongPtr<Game::SpriteSequence> sequence = Game::SpriteSequence::Func__New();
+  const StrongPtr<Game::SpriteSequenceTrack> track = Game::SpriteSequenceTrack::Func__New();
+  track->m_ModelIndex = 0;
+  sequence->Func__Add_Tracks(track);
+  pose->Func__Add_Sequences(sequence);
+  tile->Func__Add_Poses(pose);
+  tile->m_CachedPrimaryPose = pose;
+  data->Func__Add_Tiles(tile);
+  data->m_Resource = sprite;
+  sprite->m_Object = data;
+  sprite->Func__Add_Formats(Root::RFInternal::Func__New());
+  const StrongPtr<Game::Tilepatch> patch = Game::Tilepatch::Func__New();
+  patch->Set_Sprite(sprite);
+  patch->m_Tiles = {1};
+  mScene->Func__Remove_Children(mBox);
+  mScene->Func__Add_Children(patch);
+
+  StrongPtr<Root::Script> script;
+  SceneDrawHandler() = [&](OpenGL::RenderContext& context) {
+    const StrongPtr<OpenGL::RenderContext> held = context.GetThis();
+    UnderCamera(held);
+    mScene->mRenderRecords.clear();
+    static const char* const kNames[] = {"RenderContext", "Scene"};
+    TAV::Array<Root::Variant> arguments;
+    arguments.push_back(Root::Variant(StrongPtr<TAV::Abstract>(held)));
+    arguments.push_back(Root::Variant(StrongPtr<TAV::Abstract>(mScene)));
+    Root::CallEvent(Root::EventSourceOf(*patch), {}, script, kNames, arguments);
+    if (ActiveRenderer()->m_CurrentPhase == Phase::E_Draw) mImage = context.Get_Image();
+  };
+  const struct {
+    const char* step;
+    const char* code;
+    bool shown;
+  } steps[] = {
+      // The cell's centre moved onto the patch's origin, where the camera looks.
+      {"drawn", "this.Midpoint = Root.Vector3._New2(0.5, 0.5, 0) this:DrawProcess(Scene) this:Draw(RenderContext)",
+       true},
+      {"emptied", "this:SetTileSpriteTile(0, -1) this:DrawProcess(Scene) this:Draw(RenderContext)", false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    // A script keeps what it compiled first: each step has its own.
+    script = Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Lua, nullptr, step.code);
+    LogCapture log;
+    const StrongPtr<GUI::RFImage> frame = Frame();
+    ASSERT_TRUE(frame);
+    for (const Root::LogEntry& entry : log.Entries())
+      EXPECT_LT(entry.Level, static_cast<int>(TAV::Level::Error)) << entry.Message;
+    const Root::Color centre = frame->Func_GetPixel(32, 32);
+    EXPECT_EQ(ColorText(centre) != "0,0,255", step.shown) << ColorText(centre);
+    EXPECT_EQ(ColorText(frame->Func_GetPixel(1, 1)), "0,0,255");
+    ASSERT_EQ(mScene->mRenderRecords.size(), 1u);
+    EXPECT_EQ(mScene->mRenderRecords[0].mObject, patch.Ptr());
+  }
+  EXPECT_EQ(patch->m_Tiles[0], 0);
+  SceneDrawHandler() = nullptr;
+  Game::HologramParameters::Edit_ManagedHolograms().clear();
+  TAV::gSuppressNativeCalls = suppressed;
 }
 
 // The view (64 x 64) draws, into its render image, a scene of its own
