@@ -727,9 +727,11 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   // is where its dotted names lead by themselves.
   if (top) walk(walk, *top, tops == 1 && plugin != "App" && !plugin.empty() && !HasDot(plugin));
 
-  // What native code needs that the description lacks: a row after the last
-  // row of its scope, whose lookup finds nothing.
-  auto addMissing = [&](std::string_view dotted) {
+  // What native code needs that the description lacks: a row whose lookup
+  // finds nothing, in the entries' order: right after the row of the entry
+  // before it in its class (`after`), so that no row after it is reached,
+  // else after the last row of its scope.
+  auto addMissing = [&](std::string_view dotted, std::string_view after = {}) {
     std::unordered_map<std::string_view, long>& heldRows = heldIndex();
     const auto [scope, member] = SplitName(dotted);
     std::string_view method;
@@ -752,7 +754,14 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     bind(bindings.KeyOf(dotted));
     const std::string prefix = std::string(scope) + ".";
     size_t at = mRows.size();
-    for (size_t i = mRows.size(); i-- > 0;) {
+    bool placed = false;
+    if (method.empty() && !after.empty())
+      for (size_t i = 0; i < mRows.size() && !placed; ++i)
+        if (mRows[i].name && mRows[i].name == after) {
+          at = i + 1;
+          placed = true;
+        }
+    for (size_t i = mRows.size(); !placed && i-- > 0;) {
       if (mRows[i].name && std::string_view(mRows[i].name).starts_with(prefix)) {
         at = i + 1;
         break;
@@ -764,8 +773,13 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   };
   size_t entryIndex = 0;
   for (std::span<const BindingEntry> list : bindings.Lists())
-    for (const BindingEntry& entry : list)
-      if (!bound[bindings.KeyOfEntry(entryIndex++)]) addMissing(std::string(entry.scope) + "." + entry.member);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const BindingEntry& entry = list[i];
+      const bool follows = i > 0 && std::string_view(list[i - 1].scope) == entry.scope;
+      if (!bound[bindings.KeyOfEntry(entryIndex++)])
+        addMissing(std::string(entry.scope) + "." + entry.member,
+                   follows ? std::string(list[i - 1].scope) + "." + list[i - 1].member : std::string());
+    }
   for (size_t i = 0; i < named.size(); ++i)
     if (!namedHeld[namedOf.at(named[i].name)]) addMissing(named[i].name);
 }

@@ -276,7 +276,8 @@ class RegistrationTable {
   // stands right before its FindURI row. A held node takes its named handle
   // or else a slot of the table's own array. What native code needs but the
   // description lacks (a member an entry binds, a named handle's node) takes
-  // a row after the last row of its scope, whose lookup stops start-up. A
+  // a row whose lookup stops start-up: right after the row of the entry
+  // before it in its class, else after the last row of its scope. A
   // step after a row stands right after the row of its name (nowhere when
   // no row has that name).
   void Derive(API& api, std::string_view plugin, const BindingTable& bindings, std::span<const URIStep> uriSteps,

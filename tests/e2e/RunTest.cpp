@@ -388,6 +388,21 @@ TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   ExpectASceneOfObjectsAndCameras();
 }
 
+// A run of the fixture that reports Errors of its own: exit code 1, what
+// its App logged at Info and its lines at Warning and above, each list
+// whole, and the exit code's line last.
+void ExpectARunReporting(const char* fixture, const std::vector<std::string>& results,
+                         const std::vector<std::string>& reported) {
+  const TavRun run = RunTav(fixture);
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results, results) << run.logs;
+  EXPECT_EQ(log.reported, reported) << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
+}
+
 // Game objects made, cloned and copied from Lua: the clone's children are
 // new objects of the source's children's classes, in order, under the
 // clone; a camera and a pose are copied by value into what holds them; the
@@ -396,25 +411,82 @@ TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
 // empty pointer at Error and the script goes on: that line alone is at Warning or above, nothing at Fatal,
 // and the exit code is 1.
 TEST(Run, AScriptClonesAndCopiesGameObjectsAndReachesAnEmptyScene) {
-  const TavRun run = RunTav("gamescheme");
-  EXPECT_EQ(run.status, 1) << run.output << run.logs;
-  const AppLog log = SplitAppLog(run.logs);
-  EXPECT_EQ(log.results,
-            (std::vector<std::string>{
-                "Clone: 2 children, first Eye at distance 250, second Voice; new objects true; their parent the clone "
-                "true; the source keeps 2, Eye first.",
-                "Copied camera: Eye at distance 250; the source now at 99, its clone at 99.",
-                "Copied pose: Walk, speed 2, time 0.5, limit 3, end time 4, duration 1, counter 0; the script changed "
-                "its own to Run.",
-                "Layer: tile 2, tint alpha 1, attachment -1.",
-                "Location: in the scene true at (1, 2, 3).",
-                "After the tick without a scene."}))
-      << run.logs;
-  EXPECT_EQ(log.reported, std::vector<std::string>{"Engine [Error] Unexpected null pointer of type: Game.Scene"})
-      << run.logs;
-  const std::vector<std::string> lines = LogLines(run.logs);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
+  ExpectARunReporting("gamescheme",
+                      {"Clone: 2 children, first Eye at distance 250, second Voice; new objects true; their parent the "
+                       "clone true; the source keeps 2, Eye first.",
+                       "Copied camera: Eye at distance 250; the source now at 99, its clone at 99.",
+                       "Copied pose: Walk, speed 2, time 0.5, limit 3, end time 4, duration 1, counter 0; the script "
+                       "changed its own to Run.",
+                       "Layer: tile 2, tint alpha 1, attachment -1.", "Location: in the scene true at (1, 2, 3).",
+                       "After the tick without a scene."},
+                      {"Engine [Error] Unexpected null pointer of type: Game.Scene"});
+}
+
+// The script faces of objects, physics forces and shapes, hologram
+// parameters, scenes, lights and scene resources from Lua, without a physics
+// back-end: positions lent and copied, pushes and their forces (a replaced
+// list adds nothing for its new forces), count texts, children and a parent
+// set alone, shape indices, parameters in place and by copy, the one list of
+// managed holograms, the scene tick's callback, gravity, focused views (one
+// gone), shadow textures and matrices, the scene resource's operations (a
+// Lua true flag reads as 1). The Errors the script provokes are all the run
+// reports (exit code 1), nothing at Fatal.
+TEST(Run, AScriptDrivesTheScriptFacesOfObjectsScenesLightsAndSceneResources) {
+  ExpectARunReporting(
+      "gamefaces",
+      {
+          "Position set: (1, 2, 3), matrices prepared 0.",
+          "Raw copy written: X 1; lent position written: Y 8.",
+          "Pushed: 2 forces, constant 1 then 0, velocity (3, 1, 0).",
+          "Forces lent: the first force time 5.",
+          "New force: velocity (0, 0, 0), time 0, constant 0.",
+          "Forces replaced: 1 force of Z 4, velocity (3, 1, 0).",
+          "Function 'Game::Object::Push' expected 2 to 3 arguments, but 1 was provided.",
+          "Function 'Game::Object::Draw' expected 1 argument(s), but 0 was provided.",
+          "Without parameters, extra values: no error.",
+          "Editor highlight: (0, 0, 0, 1).",
+          "Children after an empty one and a parent set: 0; the parent other.",
+          "Children from the back: c, a; the first child of other.",
+          "Shape indices: 0, 1; outside the data -1, which keeps 2.",
+          "Intersect with no shape: 0.",
+          "After ExpandVector: (1, 2, 3).",
+          "Function 'Game::ShapeBox::Draw' expected 1 argument(s), but 0 was provided.",
+          "Function 'Game::ShapeCapsule::Draw' expected 1 argument(s), but 0 was provided.",
+          "Parameters: type 1, detail 9, drawing 13, edge scale 32, section (0, 0, 1, 1), cubemap 0 and 0.",
+          "Hologram parameters: written in place 4, copied 2.",
+          "Value of type 'Root.Image' expected; found: Class__StrongPtr__Game__Object",
+          "Managed holograms: 1, the model last true.",
+          "Function 'Game::HologramParameters::Draw' expected 10 argument(s), but 9 was provided.",
+          "Function 'Game::HologramParameters::DrawModel' expected 9 argument(s), but 8 was provided.",
+          "Scene tick: Game.Scene.SceneTick of level; the scene frozen 1.",
+          "Function 'Game::Scene::_Callback_SceneTick' expected 1 argument(s), but 2 was provided.",
+          "Gravity without a back-end: -3, raw -3.",
+          "Scene density 2; no managed view: true.",
+          "Managed view: main.",
+          "A view gone: 2 focused, the second empty true, size 2.",
+          "Shadow textures: 2, parents lamp and lamp, a new table each read true.",
+          "After a removal and an empty one: 1, the removed image still under lamp.",
+          "Shadow matrices: 1, the first M12 7.",
+          "Light: red 1 after a copy, style 7.",
+          "Added: 1, 0; x under level; spawn instance empty true.",
+          "Added with the flag true: renamed Object1.",
+          "Instance children: 2, a new table each call true, none under x: 0.",
+          "Function 'Game::SceneResource::ResourceChanged' expected 1 to 2 arguments, but 0 was provided.",
+          "Function 'Game::SceneResource::FindURI' expected 1 to 3 arguments, but 0 was provided.",
+          "Function 'Game::SceneResource::FindURI' expected 1 to 3 arguments, but 4 was provided.",
+          "Array expected but non-array was provided.",
+          "Function 'Game::SceneResource::PropertyChanged' expected 6 argument(s), but 5 was provided.",
+          "For an empty instance: 0 children, parent empty true.",
+          "Moved past a stray one: x first of 2."},
+      {
+          "Engine [Error] Invalid push duration.",
+          "Engine [Error] Cannot add a null object to a scene.",
+          "Engine [Error] Not implemented yet!",
+          "Engine [Error] Cannot store an empty element in 'Game.Light.ShadowTextures'.",
+          "Engine [Error] Cannot add a null object to a scene.",
+          "Engine [Error] No instance specified.",
+          "Engine [Error] No instance specified.",
+          "Engine [Error] Failed assertion: index != INVALID"});
 }
 
 // A scene built from Lua (its camera, a light, and a view among its objects
@@ -437,6 +509,32 @@ TEST(UnderX, ASceneShownThroughAViewDrawsItsObjectsAndIsHitTested) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectASceneShownThroughAView();
+}
+
+// The Game plug-in validated and started through its nodes on the window's
+// canvas that its configuration names, with the keybinds resource's set: a
+// view of the script's own focuses a camera and so the camera's scene,
+// which has no actor, and shows it on the canvas; the game state's tick
+// evaluates the set (a value for each of eight players); the keybind acting
+// as the canvas cursor's button over the scene's target presses and then
+// releases it, and the target's handlers log the keybind and the cursor;
+// the run is clean.
+void ExpectAKeybindActingThroughACursor() {
+  ExpectACleanRunLogging(
+      "gameinput",
+      {"App [Info] View Main: camera Eye, scene Level, no actor true; the canvas shows 1 scene through 1 view; "
+       "Level has 1 focused view.",
+       "App [Info] Game state: 1 canvas, 1 keybind set; Fire evaluated for 8 players, held 0.",
+       "App [Info] Target pressed by Fire from cursor 0.", "App [Info] Target released by Fire from cursor 0.",
+       "App [Info] Quitting."});
+}
+
+TEST(Run, AKeybindActsThroughACursorOnASceneShownThroughAView) { ExpectAKeybindActingThroughACursor(); }
+
+TEST(UnderX, AKeybindActsThroughACursorOnASceneShownThroughAView) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectAKeybindActingThroughACursor();
 }
 
 // A project listing GUI, OpenGL and Game (started on the window's canvas)

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "GameCanvasFixture.h"
+#include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
 #include "plugins/game/keybinds/Keybind.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Scene.h"
@@ -190,6 +194,37 @@ TEST_F(GameCursors, AKeybindActingAsTheButtonPressesAndReleasesTheObjectUnderThe
   Cursor()->m_Position = {4, 4, 0};
   Game::CursorUpdate(Cursor(), mKeybind, 2);
   EXPECT_EQ(MouseEvents(), Lines());
+}
+
+// From Lua the flag of Action is read as an integer: non-zero presses
+// (the direction +1), 0 releases (-1) the object under the cursor.
+TEST_F(GameCursors, AnActionFromLuaPressesForANonZeroFlagAndReleasesForZero) {
+  auto* scripter = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3));
+  scripter->RegisterType(mAPI->GetRootNode());
+  lua_State* lua = scripter->mLuaState;
+  for (const auto& [name, object] : {std::pair<const char*, StrongPtr<TAV::Abstract>>{"cursor", Cursor()},
+                                     {"k", mKeybind}}) {
+    TAV::LuaPushStrongPtr(lua, object, object->GetType().lock());
+    TAV::LuaSetField(lua, name, true, true);
+  }
+  const bool suppressed = TAV::gSuppressNativeCalls;
+  TAV::gSuppressNativeCalls = false;
+  const struct {
+    const char* code;
+    Lines events;
+  } cases[] = {
+      {"cursor:Action(k, 1)", {"MousePressed A 0 K"}},
+      {"cursor:Action(k, 0)", {"MouseReleased A 0 K"}},
+      {"cursor:Action(k, -2)", {"MousePressed A 0 K"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    MouseEvents().clear();
+    Cursor()->m_Position = {4, 4, 0};
+    ASSERT_EQ(luaL_dostring(lua, c.code), LUA_OK) << lua_tostring(lua, -1);
+    EXPECT_EQ(MouseEvents(), c.events);
+  }
+  TAV::gSuppressNativeCalls = suppressed;
 }
 
 TEST_F(GameCursors, WithoutRendererGameStateOrCurrentCanvasTheUpdateDoesNothing) {

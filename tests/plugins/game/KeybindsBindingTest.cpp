@@ -178,6 +178,33 @@ TEST_F(GameKeybindsLua, EnabledTicksOnceOnAChangeWhileRunning) {
   EXPECT_EQ(set->mTicks, 1);
 }
 
+// The set's own properties are plain stores: its keybinds array is taken
+// as given (the keybinds keep their owner), its resource held weakly, and a
+// LastEnabled that a script stores stays until Enabled changes.
+TEST_F(GameKeybindsLua, TheSetsPropertiesStoreWhatTheyAreGiven) {
+  const StrongPtr<KeybindsData> other = KeybindsData::Func__New();
+  Global("other", other);
+  mKeybind->m_OwnerInstance = other;
+  ASSERT_EQ(Try("d.Keybinds = {k, k} assert(d:_Size_Keybinds() == 2 and d.Keybinds[2] == k)"), "");
+  EXPECT_EQ(mKeybind->m_OwnerInstance.lock().Ptr(), other.Ptr());
+  ASSERT_EQ(Try("other.Resource = Game.Keybinds._New() assert(other.Resource ~= r) collectgarbage()"), "");
+  EXPECT_FALSE(other->m_Resource.lock());
+  ASSERT_EQ(Try("other.Resource = r assert(other.Resource == r)"), "");
+  EXPECT_EQ(other->m_Resource.lock().Ptr(), mResource.Ptr());
+  const StrongPtr<CountingSet> set = TAV::NewObject<CountingSet>();
+  SetGlobal("c", set, mAPI->Find("Game.KeybindsData"));
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  Expect({
+      {"c.LastEnabled = 0 c.Enabled = 1 assert(c.Enabled == 1 and c.LastEnabled == 0)", ""},
+      {"c.Frozen = 0 assert(c.Frozen == 0 and c:_Branch_Frozen() == 0)", ""},
+  });
+  EXPECT_EQ(set->mTicks, 0);
+  // A change ticks with the old value and leaves the two equal.
+  ASSERT_EQ(Try("c.Enabled = 0 assert(c.LastEnabled == 0)"), "");
+  EXPECT_EQ(set->mTicks, 1);
+  EXPECT_TRUE(set->mLastEnabledSeen);
+}
+
 TEST_F(GameKeybindsLua, ResourceOperationsCountTheirArguments) {
   Expect({
       {"r:ResourceChanged(r)", ""},

@@ -733,7 +733,7 @@ TEST_F(GameLuaValues, TheGameMembersNameEveryKindTheyConvert) {
   const std::map<std::string, const char*> awaiting = {
       {"pull weak Game.Actor", "Game.View.FocusedActor is described as a weak Game.Object"},
       {"pull array strong Game.Scene", "Game.GameCanvas.Scenes is described as weak scenes"},
-      {"push array structure Game.PhysicsShape", "Game.Physics.GetShapes is not described yet"},
+      {"push array structure Game.PhysicsShape", "Game.Physics.GetShapes is described, not yet bound"},
       // The kit's rule for variants: an argument takes any Lua value (the
       // typed pull of a variant is the number pulls' probe), a held variant
       // goes to Lua by its content.

@@ -290,6 +290,36 @@ TEST_F(GameObject, SettingsReachTheBackEndWithTheirOwnBitAndScaleNever) {
   EXPECT_EQ(want[14], "property A 524288");
 }
 
+// The back-end told is the one of the nearest scene up the parents, the
+// object's own when it is a scene; an object of no scene tells none.
+TEST_F(GameObject, SettingsReachTheBackEndOfTheNearestSceneUpTheParents) {
+  const StrongPtr<RecordingPhysics> outerPhysics = TAV::NewObject<RecordingPhysics>();
+  const StrongPtr<RecordingPhysics> innerPhysics = TAV::NewObject<RecordingPhysics>();
+  const StrongPtr<Scene> outer = NamedScene("Outer", outerPhysics), inner = NamedScene("Inner", innerPhysics);
+  const StrongPtr<Object> middle = Named("Middle"), deep = Named("Deep"), nested = Named("Nested");
+  outer->Func__Add_Children(middle);
+  middle->Func__Add_Children(deep);
+  outer->Func__Add_Children(inner);
+  inner->Func__Add_Children(nested);
+  struct Case {
+    StrongPtr<Object> object;
+    std::vector<std::string> outer, inner;
+  };
+  const Case cases[] = {
+      {deep, {"property Deep 64"}, {}},     {nested, {}, {"property Nested 64"}},
+      {inner, {}, {"property Inner 64"}},   {outer, {"property Outer 64"}, {}},
+      {Named("Alone"), {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.object->m_Name));
+    outerPhysics->mCalls.clear();
+    innerPhysics->mCalls.clear();
+    c.object->Set_PhysicsFriction(2);
+    EXPECT_EQ(outerPhysics->mCalls, c.outer);
+    EXPECT_EQ(innerPhysics->mCalls, c.inner);
+  }
+}
+
 TEST_F(GameObject, AttachingRegistersTheSubtreeAddedObjectLastAndALockedWorldQueues) {
   StrongPtr<RecordingPhysics> first = TAV::NewObject<RecordingPhysics>();
   StrongPtr<RecordingPhysics> second = TAV::NewObject<RecordingPhysics>();

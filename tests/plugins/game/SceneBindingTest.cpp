@@ -230,6 +230,12 @@ TEST_F(SceneBindings, TheSceneResourcesOperations) {
       {"return Game.SceneResource.FindURI('nowhere')", "empty"},
       {"return res:GetSpawnInstance()", "empty"},
       {"return res:AddInstance(scene, b, 0), b.Parent, res:AddInstance(scene, Root.Instance(), 1)", "1 scene 0"},
+      // The flag renames the instance after its class; a Lua boolean reads
+      // as the number it stands for, true as 1 and false as 0.
+      {"local t, f = Game.Object(), Game.Object() t.Name, f.Name = 't', 'f' "
+       "local first, second = res:AddInstance(scene, t, true), res:AddInstance(scene, f, false) "
+       "scene:_Remove_Children(t) scene:_Remove_Children(f) return first, t.Name, second, f.Name",
+       "1 Object1 1 f"},
       {"local t = res:GetInstanceChildren(scene, scene) return #t, t[1], t[2], "
        "rawequal(t, res:GetInstanceChildren(scene, scene)), #res:GetInstanceChildren(scene, a)",
        "2 a b false 0"},

@@ -1,6 +1,7 @@
 // The Game classes bound to their class nodes: the 47 types in the order
 // Preregister binds them, silent on the runtime's description; a missing
-// class reported once with the rest still bound; the URI resolvers that
+// class reported once with the rest still bound, a missing member stopping
+// the table at its row; the URI resolvers that
 // need a bound class; the callbacks each kind of class gets, among them
 // the input record's construct callback and the abstract bases' answers;
 // and the "Editor." names that only the Client launch mode passes over.
@@ -238,6 +239,13 @@ TEST_F(GameUnregistered, EditorNamesArePassedOverOnlyInTheClientMode) {
 // its type was reported once.
 TEST_F(GameUnregisteredDeathTest, AMissingKeybindsClassIsReportedOnceThenStopsAtItsFirstMember) {
   ExpectMissingClassStops("Game.Keybinds", "Game.Keybinds._New");
+}
+
+// Without "Game.Input.CreateInput" the rows before it are bound (the
+// input's properties among them) and the table stops at its row, before
+// the input's factory.
+TEST_F(GameUnregisteredDeathTest, AMissingCreateInputStopsAtItsRow) {
+  ExpectMissingNodeStops("Game.Input.CreateInput", "Game.Input.Valid", "Game.Input._New");
 }
 
 class GameRegistered : public GameUnregistered {

@@ -6,7 +6,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "BlockCount.h"
 #include "GameAPIFixture.h"
 #include "model/api/APINode.h"
 
@@ -36,6 +38,7 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       {"Game.HologramParameters", 34, 53}, {"Game.ResourceHologramParametersMetadata", 3, 2},
       {"Game.Shape", 4, 3},                {"Game.ShapeCapsule", 7, 8},
       {"Game.ShapeBox", 9, 10},            {"Game.PhysicsShape", 4, 6},
+      {"Game.Physics", 21, 4},
       {"Game.ActorLayer", 6, 8},           {"Game.ActorPose", 9, 14},
       {"Game.Actor", 13, 30},
       {"Game.Location", 4, 4},             {"Game.RenderGroup", 4, 6},
@@ -44,6 +47,13 @@ TEST_F(GameStretch, MembersAreHeldAndRegisteredAndAccessorsOnlyTakeTheirFunction
       // Game.Object: the render group, the physics properties, the input
       // events, the box, drawing and ticking.
       {"Game.Camera", 46, 28},             {"Game.View", 49, 48},
+      // The sprite stretch's keys, tracks, results, sequences, poses and animations.
+      {"Game.SpriteSequenceKey", 6, 8},    {"Game.SpriteSequenceKeyPosition", 3, 4},
+      {"Game.SpriteSequenceKeyScale", 3, 4}, {"Game.SpriteSequenceKeyOrientation", 3, 4},
+      {"Game.SpriteSequenceKeyColor", 3, 4}, {"Game.SpriteSequenceTrack", 25, 81},
+      {"Game.SpriteSequenceResult", 5, 8}, {"Game.SpriteSequence", 9, 19},
+      {"Game.SpritePose", 10, 21},         {"Game.SpriteAnimationFrame", 6, 7},
+      {"Game.SpriteAnimation", 5, 16},
       // The sprite resource, its data, assets and tiles.
       {"Game.SpriteTile", 17, 36},         {"Game.SpriteAsset", 10, 38},
       {"Game.SpriteData", 20, 88},         {"Game.Sprite", 17, 0},
@@ -127,6 +137,73 @@ TEST_F(GameStretch, APropertysReadNodesShareItsGetterAndItsSetNodeItsSetter) {
     EXPECT_TRUE(mAPI->Find(path)) << path;
   }
   EXPECT_FALSE(mAPI->Find("Game.ShapeBox._Get_AxisAligned"));
+}
+
+// The stretch's rows: its classes in their order, after the game state's
+// block and the plug-in-level nodes that follow it (the running state and
+// the grid functions) and before the first sprite class's; the two plug-in
+// enumerations between the box and the physics shape; the physics
+// interface's nodes in their order; what the member and accessor nodes hold.
+TEST_F(GameStretch, TheStretchStandsInItsOrderAndItsNodesHoldTheirEntries) {
+  const TAV::RegistrationTable* table = Game::Registrar().CurrentTable();
+  ASSERT_TRUE(table);
+  // A row's block: the class of a class member, the node itself for a
+  // plug-in-level node.
+  const auto blockOf = [](const std::string& name) {
+    const size_t last = name.rfind('.');
+    return name.find('.') == last ? name : name.substr(0, last);
+  };
+  std::vector<std::string> blocks, physics;
+  int rows = 0;
+  std::string before;
+  bool inside = false, ended = false;
+  for (const TAV::RegistrationRow& row : table->Rows()) {
+    if (!row.name) continue;
+    const std::string name = row.name;
+    const std::string block = blockOf(name);
+    if (block == "Game.HologramParameters") inside = true;
+    if (!inside) {
+      before = block;
+      continue;
+    }
+    if (block == "Game.SpriteSequenceKey") {
+      ended = true;
+      break;
+    }
+    if (blocks.empty() || blocks.back() != block) blocks.push_back(block);
+    if (block != "Game.PhysicsType" && block != "Game.PhysicsQueued") ++rows;
+    if (block == "Game.Physics") physics.push_back(name.substr(name.rfind('.') + 1));
+  }
+  EXPECT_EQ(before, "Game.GetGridVectorByCoord");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(blocks, (std::vector<std::string>{"Game.HologramParameters", "Game.ResourceHologramParametersMetadata",
+                                              "Game.Shape", "Game.ShapeCapsule", "Game.ShapeBox", "Game.PhysicsType",
+                                              "Game.PhysicsQueued", "Game.PhysicsShape", "Game.Physics"}));
+  EXPECT_EQ(rows, 168);
+  EXPECT_EQ(physics, (std::vector<std::string>{
+                         "Scene", "Updating", "GetShapes", "CollisionEvent", "RegisterObject", "UnregisterObject",
+                         "Step", "IsLocked", "SetGravity", "GetGravity", "SetPosition", "GetPosition", "SetScale",
+                         "GetScale", "SetOrientation", "GetOrientation", "SetVelocity", "GetVelocity",
+                         "SetPhysicsType", "SetPhysicsProperty", "DrawDebug", "_Get_Scene", "_Set_Scene",
+                         "_Branch_Updating", "_Set_Updating"}));
+
+  // The member nodes: the six nested enumerations hold nothing, the five
+  // factories an invoker and a function, the methods, the read-only
+  // property and the clones a function, the writable properties a function
+  // and a setter; every accessor a function. GetShapes is held and
+  // registered in its place but holds nothing yet: the collection of an
+  // object's shapes that it answers is not built (so one function fewer and
+  // one bare node more than the stretch will have).
+  std::vector<std::string> misflagged;
+  BlockCount total;
+  for (const char* name : {"Game.HologramParameters", "Game.ResourceHologramParametersMetadata", "Game.Shape",
+                           "Game.ShapeCapsule", "Game.ShapeBox", "Game.PhysicsShape", "Game.Physics"})
+    total = total + CountBlock(*mAPI, name, misflagged);
+  EXPECT_EQ(total, (BlockCount{168, 82, 86, 161, 37, 5, 7}));
+  EXPECT_EQ(misflagged, std::vector<std::string>());
+  const NodePtr shapes = mAPI->Find("Game.Physics.GetShapes");
+  ASSERT_TRUE(shapes);
+  EXPECT_FALSE(shapes->m_ScripterFunction || shapes->m_ScripterSetter || shapes->m_ScripterCaller);
 }
 
 }  // namespace shape_registration

@@ -563,7 +563,7 @@ TEST_F(GameSpriteTrack, APoseCloneOwnsClonesOfItsSequencesAndTracksAndSharesItsS
   chain.track->m_KeysPosition = {At(1.f, Vector3(1.f, 2.f, 3.f))};
   chain.track->m_RenderLayer = 3;
   chain.pose->Func__Add_Sequences(SpriteSequence::Func__New());
-  chain.pose->Func__Add_PhysicsShapes(Game::ShapeBox::Func__New());
+  chain.pose->m_PhysicsShapes.push_back(Game::ShapeBox::Func__New());
   const StrongPtr<SpritePose> clone = chain.pose->Func__Clone();
   ASSERT_EQ(clone->m_Sequences.size(), 2);
   EXPECT_EQ(clone->m_Parent.lock().Ptr(), chain.tile.Ptr());

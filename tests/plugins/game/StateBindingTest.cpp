@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameLuaHost.h"
 #include "kit/LogCapture.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/scene/View.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameCanvas.h"
@@ -24,6 +28,25 @@ struct LuaCase {
   // The error the chunk raises, empty when it runs through.
   const char* error;
 };
+
+std::vector<std::string>& SceneEvents() {
+  static std::vector<std::string> events;
+  return events;
+}
+template <const char* kWhat>
+void RecordSceneEvent(StrongPtr<TAV::Abstract> object, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  SceneEvents().push_back(static_cast<Game::Scene&>(*object).m_Name + " " + kWhat);
+}
+constexpr char kOpened[] = "Opened";
+constexpr char kClosed[] = "Closed";
+
+// The callbacks on the game state's tick in the engine's tick list.
+int StateTicks() {
+  int count = 0;
+  for (const Root::Callback& tick : Root::SystemInfo::s_Ticks)
+    if (tick.m_Function.lock().Ptr() == Game::g_function_Game_GameState_Tick.Ptr()) ++count;
+  return count;
+}
 
 class GameStateLua : public GameLuaHost {
  protected:
@@ -180,6 +203,87 @@ TEST_F(GameStateLua, EnsureViewRefusesAViewOfAnotherCanvas) {
   EXPECT_TRUE(log.Has(5, "The view given is not one of the canvas's Views."));
   EXPECT_EQ(canvas->m_Views.size(), 0);
   EXPECT_TRUE(scene->m_FocusedViews.empty());
+}
+
+// A state made or cloned from Lua ticks with the engine from the start,
+// until the script lets it go.
+TEST_F(GameStateLua, ANewStateIsRegisteredForTickingAtOnce) {
+  const int before = StateTicks();
+  ASSERT_EQ(Try("rawset(_G, 'made', Game.GameState._New())"), "");
+  EXPECT_EQ(StateTicks(), before + 1);
+  ASSERT_EQ(Try("rawset(_G, 'copy', rawget(_G, 'made'):_Clone())"), "");
+  EXPECT_EQ(StateTicks(), before + 2);
+  ASSERT_EQ(Try("rawset(_G, 'made', nil) rawset(_G, 'copy', nil) collectgarbage()"), "");
+  EXPECT_EQ(StateTicks(), before);
+}
+
+class GameCanvasLua : public GameStateLua {
+ protected:
+  void SetUp() override {
+    GameStateLua::SetUp();
+    SceneEvents().clear();
+    mCanvas = GameCanvas::Func__New();
+    Global("canvas", mCanvas);
+    for (const char* name : {"A", "B", "C"}) {
+      const StrongPtr<Game::Scene> scene = Game::Scene::Func__New();
+      scene->m_Name = name;
+      scene->evt_Opened =
+          Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Internal, &RecordSceneEvent<kOpened>, String());
+      scene->evt_Closed =
+          Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Internal, &RecordSceneEvent<kClosed>, String());
+      Global(name, scene);
+      mScenes.push_back(scene);
+    }
+  }
+  void TearDown() override {
+    mCanvas = nullptr;
+    mScenes.clear();
+    SceneEvents().clear();
+    GameStateLua::TearDown();
+  }
+  StrongPtr<GameCanvas> mCanvas;
+  std::vector<StrongPtr<Game::Scene>> mScenes;
+};
+
+// Removing the only scene lets its view go, closing the scene once; the
+// setter lets every old scene go before any new one gets its view.
+TEST_F(GameCanvasLua, RemovingClosesOnceAndTheSetterReleasesTheOldScenesFirst) {
+  ASSERT_EQ(Try("canvas:_Add_Scenes(A)"), "");
+  SceneEvents().clear();
+  ASSERT_EQ(Try("canvas:_RemoveAt_Scenes(0) assert(canvas:_Size_Scenes() == 0)"), "");
+  EXPECT_EQ(SceneEvents(), (std::vector<std::string>{"A Closed"}));
+  EXPECT_TRUE(mScenes[0]->m_FocusedViews.empty());
+  ASSERT_EQ(Try("canvas.Scenes = {A, B}"), "");
+  SceneEvents().clear();
+  ASSERT_EQ(Try("canvas.Scenes = {C, A} assert(canvas:_Size_Scenes() == 2 and canvas.Scenes[1] == C)"), "");
+  // A is let go with B and shown again after C.
+  EXPECT_EQ(SceneEvents(), (std::vector<std::string>{"A Closed", "B Closed", "C Opened", "A Opened"}));
+  ASSERT_EQ(Try("canvas:_Add_Scenes()"),
+            "Function 'Game::GameCanvas::_Add_Scenes' expected 1 argument(s), but 0 was provided.");
+}
+
+TEST_F(GameCanvasLua, TheLastSizeIsWrittenInPlaceOrCopiedWhole) {
+  ASSERT_EQ(Try("canvas.LastCanvasSize.X = 5 assert(canvas:_Get_LastCanvasSize().X == 5)"), "");
+  EXPECT_EQ(mCanvas->m_LastCanvasSize.m_X, 5.f);
+  ASSERT_EQ(Try("local v = Root.Vector2._New() v.Y = 2 canvas.LastCanvasSize = v v.Y = 3 "
+                "assert(canvas.LastCanvasSize.Y == 2 and canvas.LastCanvasSize.X == 0)"),
+            "");
+  EXPECT_EQ(mCanvas->m_LastCanvasSize.m_Y, 2.f);
+}
+
+// The canvas holds its control weakly: once the control is gone the
+// property reads an object value that holds nothing.
+TEST_F(GameCanvasLua, ADestroyedCanvasControlReadsEmpty) {
+  ASSERT_EQ(Try("local control = GUI.Canvas._New() canvas.Canvas = control "
+                "assert(canvas.Canvas == control) control = nil collectgarbage()"),
+            "");
+  EXPECT_FALSE(mCanvas->m_Canvas.lock());
+  const StrongPtr<GameCanvas> other = GameCanvas::Func__New();
+  Global("other", other);
+  ASSERT_EQ(Try("other.Canvas = GUI.Canvas._New() held = other.Canvas"), "");
+  ASSERT_TRUE(other->m_Canvas.lock());
+  ASSERT_EQ(Try("assert(type(canvas.Canvas) == 'userdata') other.Canvas = canvas.Canvas held = nil"), "");
+  EXPECT_FALSE(other->m_Canvas.lock());
 }
 
 }  // namespace state_binding

@@ -63,6 +63,7 @@ class TrackDraw : public SpriteDrawing<TrackLoggingContext> {
   }
   void TearDown() override {
     mTrack = {};
+    mPose = {};
     mData = {};
     SpriteDrawing::TearDown();
   }
@@ -91,10 +92,12 @@ class TrackDraw : public SpriteDrawing<TrackLoggingContext> {
     return atlas;
   }
   void Draw(const ColorHDR& tint = ColorHDR(), bool shapes = false) {
-    mTrack->Func_Draw(mContext, mData, {}, 0.25f, tint, ColorHDR(0.f, 0.f, 0.f, 1.f), ColorHDR(), shapes);
+    mTrack->Func_Draw(mContext, mData, mPose, 0.25f, tint, ColorHDR(0.f, 0.f, 0.f, 1.f), ColorHDR(), shapes);
   }
 
   StrongPtr<SpriteData> mData;
+  // The pose played in: its duration (5) leaves the draws' times as they are.
+  StrongPtr<Game::SpritePose> mPose = Game::SpritePose::Func__New();
   StrongPtr<SpriteSequenceTrack> mTrack;
 };
 
@@ -270,7 +273,7 @@ TEST_F(TrackDraw, AShapeTrackDrawsItsBoxOnlyWhenAskedAndABareShapeNever) {
 TEST_F(TrackDraw, WithoutSpriteDataNothingIsDrawn) {
   mTrack->m_ImageIndex = 0;
   mTrack->m_Hologram.m_Scale = Vector3(7.f, 7.f, 7.f);
-  mTrack->Func_Draw(mContext, {}, {}, 0.f, ColorHDR(), ColorHDR(), ColorHDR(), true);
+  mTrack->Func_Draw(mContext, {}, mPose, 0.f, ColorHDR(), ColorHDR(), ColorHDR(), true);
   EXPECT_TRUE(mContext->draws.empty());
   EXPECT_EQ(mTrack->m_Hologram.m_Scale, Vector3(7.f, 7.f, 7.f));
 }

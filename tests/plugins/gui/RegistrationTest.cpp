@@ -366,8 +366,8 @@ TEST_F(GUIRegistration, TheCallbackRebindingsStandWhereTheirMakersDo) {
 
 // A description without a control's property stops at its row, the only one
 // named missing: the rows before it bound, the ones after it not. (A row
-// whose node the description lacks stands after the last row of its class,
-// so the label's other rows have run.)
+// whose node the description lacks stands right after the row of the entry
+// before it in its class.)
 TEST_F(GUIUnregisteredDeathTest, AMissingPropertyStopsAtItsRow) {
   ExpectMissingNodeStops("GUI.Label.Text", "GUI.Textbox._New", "GUI.Picture._New");
 }

@@ -213,9 +213,9 @@ TEST_F(OpenGLRegisteredWhole, TheEdgeCasesHoldTheirEntryPoints) {
   EXPECT_FALSE(window->m_Rendered);
 }
 
-// A description without the renderer's Prepare stops at its row (after the
-// renderer's other rows): the rows before it bound, the functions after it
-// not.
+// A description without the renderer's Prepare stops at its row (right
+// after that of HitTest, the entry before it): the rows before it bound,
+// the functions after it not.
 TEST_F(OpenGLUnregisteredDeathTest, AMissingMemberStopsAtItsRow) {
   ExpectMissingNodeStops("OpenGL.Renderer.Prepare", "OpenGL.Renderer.HitTest", "OpenGL.CreateTexture");
 }

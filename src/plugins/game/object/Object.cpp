@@ -173,9 +173,19 @@ TAV::StrongPtr<Scene> Object::Get_Scene() const {
   return {};
 }
 
+// Get_Scene's walk, answering the scene's back-end: every told setter and
+// body-driven getter asks, so the walk starts at the object itself and
+// makes no typed copy of the scene it finds and no cast.
 TAV::StrongPtr<Physics> Object::ScenePhysics() const {
-  const TAV::StrongPtr<Scene> scene = Get_Scene();
-  return scene ? scene_links::PhysicsOf(*scene) : TAV::StrongPtr<Physics>();
+  if (TAV::Abstract::GetThis().expired()) {
+    const TAV::StrongPtr<Scene> scene = scene_links::AsScene(m_OwnerInstance.lock());
+    return scene ? scene_links::PhysicsOf(*scene) : TAV::StrongPtr<Physics>();
+  }
+  if (IsScene()) return scene_links::PhysicsOfScene(*this);
+  for (TAV::StrongPtr<Object> object = m_Parent.lock(); object; object = object->m_Parent.lock()) {
+    if (object->IsScene()) return scene_links::PhysicsOfScene(*object);
+  }
+  return {};
 }
 
 void Object::TellPhysicsProperty(Enum_PhysicsQueued bit) {

@@ -19,6 +19,8 @@ namespace Game::scene_links {
 TAV::StrongPtr<Scene> AsScene(const TAV::StrongPtr<Root::Instance>& instance);
 // The scene's physics back-end; null without one.
 TAV::StrongPtr<Physics> PhysicsOf(const Scene& scene);
+// The same of an object that is a scene (its IsScene answers true).
+TAV::StrongPtr<Physics> PhysicsOfScene(const Object& scene);
 bool IsFrozen(const Scene& scene);
 TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene);
 TAV::Engine* EngineOf(const Scene& scene);

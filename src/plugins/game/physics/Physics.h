@@ -26,10 +26,17 @@ class Scene;
 // The opaque body of an object, owned by the back-end.
 using PhysicsBody = void*;
 
+// The rows stand in the description's order. Its GetShapes node, between
+// Updating and CollisionEvent, has no row yet: the collection of an
+// object's shapes that it answers is not built, and its row (an owned
+// result: a table of copies the script owns) comes with that collection.
+// Until then the node is held and registered like the others and holds no
+// entry.
 // clang-format off
 #define GAME_PHYSICS_MEMBERS(X, C)                                                     \
   X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , link, field)                               \
   X(C, FIELD, Updating, bool, false, kept, field)                                      \
+  X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)             \
   X(C, BIND, RegisterObject, TAV::Function<&Physics::Func_RegisterObject>)             \
   X(C, BIND, UnregisterObject, TAV::Function<&Physics::Func_UnregisterObject>)         \
   X(C, BIND, Step, TAV::Function<&Physics::Func_Step>)                                 \
@@ -46,8 +53,7 @@ using PhysicsBody = void*;
   X(C, BIND, GetVelocity, TAV::Function<&Physics::Func_GetVelocity>)                   \
   X(C, BIND, SetPhysicsType, TAV::Function<&Physics::Func_SetPhysicsType>)             \
   X(C, BIND, SetPhysicsProperty, TAV::Function<&Physics::Func_SetPhysicsProperty>)     \
-  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)                       \
-  X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)
+  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)
 // clang-format on
 
 class Physics : public TAV::ApiObject<Physics> {

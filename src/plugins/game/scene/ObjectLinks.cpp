@@ -14,6 +14,8 @@ TAV::StrongPtr<Scene> AsScene(const TAV::StrongPtr<Root::Instance>& instance) {
 
 TAV::StrongPtr<Physics> PhysicsOf(const Scene& scene) { return scene.m_Physics; }
 
+TAV::StrongPtr<Physics> PhysicsOfScene(const Object& scene) { return static_cast<const Scene&>(scene).m_Physics; }
+
 bool IsFrozen(const Scene& scene) { return scene.m_Frozen; }
 
 TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.m_Resource.lock(); }

@@ -119,7 +119,8 @@ class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
   // its animation's frame at `time` (from the data's atlas, each section of
   // the item with the key's scale times the item's (width, height, height)),
   // its model at the key's scale, or its collision shape when physicsShapes
-  // is set. Indexes that name nothing draw nothing; so does no sprite data.
+  // is set. Indexes that name nothing draw nothing; so does no sprite data,
+  // and no context or pose, with an Error.
   // Shares one evaluated key with every other track draw: not reentrant.
   void Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context, const TAV::StrongPtr<SpriteData>& data,
                  const TAV::StrongPtr<SpritePose>& pose, float time, const Root::ColorHDR& tint,
@@ -161,21 +162,27 @@ class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
   bool Get_Empty() const { return m_Tracks.empty(); }
 };
 
+// The shapes of older files have no node and no binding: the pose's own
+// Serialize stores them between the head and the tail of the table, where
+// they have always stood, and the pose's equality leaves them out.
 // clang-format off
-#define GAME_SPRITE_POSE_MEMBERS(X, C)                                                                  \
+#define GAME_SPRITE_POSE_HEAD_ROWS(X, C)                                                              \
   X(C, FIELD, Name, String, , kept, field)                                                              \
   X(C, FIELD, SequenceDuration, float, 5.f, kept, field)                                                \
   X(C, FIELD, Sequences, TAV::Array<TAV::StrongPtr<SpriteSequence>>, , owned, fieldset)                 \
   X(C, ARRAY, Sequences, TAV::StrongPtr<SpriteSequence>, member,                                        \
-    (TAV::AdmittedLink<&SpritePose::Admit_Sequences, &SpriteSequence::m_Parent>{}))                     \
-  X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , children, field)                      \
-  X(C, ARRAY, PhysicsShapes, TAV::StrongPtr<Shape>, member, TAV::kUnlinked)                             \
+    (TAV::AdmittedLink<&SpritePose::Admit_Sequences, &SpriteSequence::m_Parent>{}))
+#define GAME_SPRITE_POSE_TAIL_ROWS(X, C)                                                              \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteTile>, , parent, field)                                        \
   X(C, BIND, FindClosestSequence, TAV::Function<&SpritePose::Func_FindClosestSequence>)                 \
   X(C, PROPERTY, Index, getter)                                                                         \
   X(C, PROPERTY, Empty, getter)                                                                         \
   X(C, BIND, _New, TAV::Constructor<&SpritePose::Func__New>)                                            \
   X(C, BIND, _Clone, TAV::Clone<SpritePose>)
+#define GAME_SPRITE_POSE_MEMBERS(X, C)                                                                  \
+  GAME_SPRITE_POSE_HEAD_ROWS(X, C)                                                                    \
+  X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , link, none)                           \
+  GAME_SPRITE_POSE_TAIL_ROWS(X, C)
 // clang-format on
 
 class SpritePose : public TAV::ApiObject<SpritePose> {

@@ -2,6 +2,7 @@
 // atlas picture (its own image or an animation's current frame) piece by
 // piece, a model, or a collision shape, through the track's hologram
 // parameters.
+#include "plugins/game/object/Object.h"
 #include "plugins/game/sprite/Sprite.h"
 #include "plugins/game/sprite/SpritePose.h"
 #include "plugins/gui/image/RFImageAtlas.h"
@@ -27,8 +28,11 @@ void SpriteSequenceTrack::Func_Draw(const StrongPtr<GUI::RenderContext>& context
                                     const StrongPtr<SpritePose>& pose, float time, const Root::ColorHDR& tint,
                                     const Root::ColorHDR& specular, const Root::ColorHDR& layerColor,
                                     bool physicsShapes) {
-  // A script may pass no sprite data: there is nothing to show.
-  if (!data) return;
+  // A script may pass no context to draw with or no pose to play in: it is
+  // told, and nothing is drawn. No sprite data is nothing to show.
+  if (!DrawTargetGiven(context != nullptr, "Game::SpriteSequenceTrack::Draw", "render context") ||
+      !DrawTargetGiven(pose != nullptr, "Game::SpriteSequenceTrack::Draw", "pose") || !data)
+    return;
   // Shared by every track draw, so nothing is made per call; its values
   // hold until the next draw.
   static SpriteSequenceKey key;
