@@ -590,10 +590,11 @@ TEST_F(GameSerialChecks, TheRegistrationAddsTheEntriesOnceAndTheTestPasses) {
   Root::StreamVariants arguments;
   mAPI->Find("Root.TestSerial")->Func_Call(arguments, {});
   EXPECT_EQ(log.Messages(), std::vector<std::string>());
-  // The path check's sprites are the factory's: two distinct live sprites.
-  ASSERT_TRUE(Game::SerialCheckSprite(0) && Game::SerialCheckSprite(1));
-  EXPECT_NE(Game::SerialCheckSprite(0), Game::SerialCheckSprite(1));
-  EXPECT_EQ(Game::SerialCheckSprite(1)->GetType(false).lock(), Game::Sprite::sType.lock());
+  // The path check's sprites are resources while they live: once the test
+  // has run, none is left in the system's list (the test runs at every
+  // start, and a script reads that list).
+  for (const TAV::WeakPtr<Root::Resource>& resource : Root::SystemInfo::Get_Resources())
+    EXPECT_FALSE(TAV::DynamicCast<Game::Sprite>(resource.lock())) << "a check's sprite is still listed";
 }
 
 // An actor whose second layer shows sprite A fails the path check by its

@@ -67,12 +67,22 @@ bool SerialSameData(const TAV::Abstract& written, const TAV::Abstract& read) {
 
 }  // namespace
 
+namespace {
+// The path check's sprites, made when its actor is and let go once the
+// check has run: a sprite is a resource, listed in Root.SystemInfo's
+// Resources while it lives, and the check runs at every start. Never
+// destroyed itself: at exit the registry that holds the type node goes
+// before the statics would.
+TAV::StrongPtr<Sprite>* CheckSprites() {
+  static TAV::StrongPtr<Sprite>* const sSprites = new TAV::StrongPtr<Sprite>[2];
+  return sSprites;
+}
+}  // namespace
+
 TAV::StrongPtr<Sprite> SerialCheckSprite(int index) {
-  // Never released: at exit the registry that holds the type node goes
-  // before the statics would.
-  static TAV::StrongPtr<Sprite>* const sSprites = new TAV::StrongPtr<Sprite>[2]{Sprite::Func__New(),
-                                                                                Sprite::Func__New()};
-  return sSprites[index];
+  TAV::StrongPtr<Sprite>& sprite = CheckSprites()[index];
+  if (!sprite) sprite = Sprite::Func__New();
+  return sprite;
 }
 
 TAV::StrongPtr<Actor> NewSerialCheckActor() {
@@ -84,8 +94,10 @@ TAV::StrongPtr<Actor> NewSerialCheckActor() {
 
 void CheckActorPaths(TAV::Abstract& actor) {
   const TAV::StrongPtr<Sprite> spriteB = SerialCheckSprite(1);
-  Root::SelfCheck(Root::ReadSerialPath(actor, {"Layers", "Sprite"}, {1, -1}).Get_Pointer() == spriteB,
-                  "serial.mVariant.Get_Pointer() == spriteB");
+  const bool found = Root::ReadSerialPath(actor, {"Layers", "Sprite"}, {1, -1}).Get_Pointer() == spriteB;
+  CheckSprites()[0] = {};
+  CheckSprites()[1] = {};
+  Root::SelfCheck(found, "serial.mVariant.Get_Pointer() == spriteB");
 }
 
 void AddSerialChecks() {

@@ -11,15 +11,16 @@ namespace Game {
 class Actor;
 class Sprite;
 
-// The two sprites the path check's actor shows, A (0) and B (1): made once
-// by the sprite factory and kept for the process, since the layers hold
-// their sprites weakly.
+// The two sprites the path check's actor shows, A (0) and B (1): made by
+// the sprite factory on first use and kept until the check has run, since
+// the layers hold their sprites weakly.
 TAV::StrongPtr<Sprite> SerialCheckSprite(int index);
 // The actor the path check starts from: two layers, showing sprite A and
 // sprite B.
 TAV::StrongPtr<Actor> NewSerialCheckActor();
 // The path check on such an actor: "Layers" at index 1, then "Sprite", is
-// sprite B. A failed check is a self-check's stop with its text.
+// sprite B. A failed check is a self-check's stop with its text; either way
+// the two sprites are let go.
 void CheckActorPaths(TAV::Abstract& actor);
 
 // Adds the entries to Root.TestSerial's list (again: in place of the
