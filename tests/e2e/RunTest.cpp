@@ -482,6 +482,7 @@ TEST(Run, AScriptDrivesTheScriptFacesOfObjectsScenesLightsAndSceneResources) {
       {
           "Engine [Error] Invalid push duration.",
           "Engine [Error] Cannot add a null object to a scene.",
+          "Engine [Error] Unexpected null pointer of type: Game.Shape",
           "Engine [Error] Not implemented yet!",
           "Engine [Error] Cannot store an empty element in 'Game.Light.ShadowTextures'.",
           "Engine [Error] Cannot add a null object to a scene.",
@@ -601,6 +602,27 @@ TEST(Run, AScriptBuildsASpriteDataAndReadsAKeyFrame) {
   EXPECT_EQ(log.reported,
             (std::vector<std::string>{"Engine [Error] Tile counts must be between 1 and 64.",
                                       "Engine [Warning] Large tile count X/Y/Z can cause performance issues: 1024 {32,32,1}"}))
+      << run.logs;
+}
+
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// makes collision shapes from Lua: a new box is axis-aligned, 100 wide each
+// way about the origin with corner radius 0.1; a new capsule is a sphere of
+// diameter 100 at the origin; two overlapping boxes meet, a box and a far
+// capsule do not, a box and the script-side null do not and the null is
+// reported at Error, the run going on; a shape without parent has Index -1.
+// The null is all the run reports (exit code 1), nothing at Fatal.
+TEST(Run, AScriptIntersectsShapesAndMeetsTheNullShape) {
+  const TavRun run = RunTav("gameshapes");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results, (std::vector<std::string>{
+                             "Box: axis-aligned 1, size (100, 100, 100), centre (0, 0, 0), corner radius 0.1.",
+                             "Capsule: sphere 1, diameter 100, points (0, 0, 0) and (0, 0, 0).",
+                             "Overlapping boxes: 1.", "Box and far capsule: 0.", "Box and null: 0.",
+                             "Index without parent: -1."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, std::vector<std::string>{"Engine [Error] Unexpected null pointer of type: Game.Shape"})
       << run.logs;
 }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "base/KeptBlocks.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 #include "model/TypeRules.h"
@@ -21,6 +22,10 @@ class APINode;
 
 template <class V, class K = String> class MapString {
  public:
+  // Nodes and buckets come from the thread's kept blocks: dictionaries are
+  // made and freed by the thousand (a database row, a JSON object each).
+  using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, TAV::KeptBlockAllocator<std::pair<const K, V>>>;
+
   static inline TAV::WeakPtr<APINode> sType;
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
@@ -43,7 +48,7 @@ template <class V, class K = String> class MapString {
   void Func_Set(const K& key, const V& value) { mMap[key] = value; }
   bool Func_Exists(const K& key) const { return mMap.count(key) != 0; }
   // Empty, with the buckets of a new map.
-  void Func_Clear() { mMap = std::unordered_map<K, V>(kBuckets); }
+  void Func_Clear() { mMap = Map(kBuckets); }
   int Get_Size() const { return static_cast<int>(mMap.size()); }
 
   // Same size and every key of this map present in the other with an equal
@@ -62,7 +67,7 @@ template <class V, class K = String> class MapString {
   void Serialize(TAV::Serial* serial) {}
 
   static constexpr size_t kBuckets = 8;
-  std::unordered_map<K, V> mMap = std::unordered_map<K, V>(kBuckets);
+  Map mMap = Map(kBuckets);
 };
 
 class MapStringInt : public MapString<int32_t> {};

@@ -287,6 +287,35 @@ TEST_F(GamePhysicsLua, ShapeMembersNameTheirOwnClassAndAnEmptyShapeMeetsNothing)
   for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
 }
 
+TEST_F(GamePhysicsLua, ShapesMeetFromLuaAndANullShapeIsAnsweredAndLogged) {
+  LogCapture log;
+  const LuaCase cases[] = {
+      {"local a, b = Game.ShapeBox._New(), Game.ShapeBox._New() b.Center = Root.Vector3(60, 0, 0) "
+       "assert(a:Intersect(b) == 1)",
+       ""},
+      {"local a, c = Game.ShapeBox._New(), Game.ShapeCapsule._New() c.PointA = Root.Vector3(0, 500, 0) "
+       "assert(a:Intersect(c) == 0 and c:Intersect(a) == 0)",
+       ""},
+      // The flags set alone: the box stands unturned again, the capsule
+      // about PointA alone.
+      {"local a = Game.ShapeBox._New() a.Size = Root.Vector3(4, 4, 4) a.Center = Root.Vector3(10, 0, 0) "
+       "a.AxisOrientation = Root.Vector4(0, 0, math.sqrt(0.5), math.sqrt(0.5)) "
+       "local p = Game.ShapeCapsule._New() p.Diameter = 2 p.PointA = Root.Vector3(10, 0, 0) "
+       "assert(a.AxisAligned == 0 and a:Intersect(p) == 0) a.AxisAligned = 1 assert(a:Intersect(p) == 1)",
+       ""},
+      {"local c = Game.ShapeCapsule._New() c.PointB = Root.Vector3(0, 300, 0) "
+       "local p = Game.ShapeCapsule._New() p.PointA = Root.Vector3(0, 300, 0) "
+       "assert(c.Sphere == 0 and c:Intersect(p) == 1) c.Sphere = 1 assert(c:Intersect(p) == 0)",
+       ""},
+      // The script-side null is answered; nil is no object.
+      {"local a = Game.ShapeBox._New() assert(a.Index == -1 and a:Intersect(Root.null) == 0)", ""},
+      {"Game.ShapeBox._New():Intersect(nil)", "Value of type 'Game.Shape' expected; found: void"},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Game.Shape"));
+  EXPECT_EQ(log.Count(), 1u);
+}
+
 TEST_F(GamePhysicsLua, ExpandVectorLogsThatItIsMissingAndLeavesTheVector) {
   Global("box", Game::ShapeBox::Func__New());
   LogCapture log;

@@ -5,8 +5,10 @@
 // at that sprite data with its weak Parent, set while a reader parents and
 // when the array's members add it. A box is given by its centre, its full
 // extent and its orientation, a capsule (a sphere while both points agree)
-// by its two end points and its diameter. The shapes' geometry and drawing
-// belong to the physics interface, which builds on these members.
+// by its two end points and its diameter. Each box or capsule owns one
+// volume of the geometry library (ShapeGeometry.h), which answers the
+// intersection tests; its setters keep that volume in step with the
+// members, and it draws its own outline.
 //
 // Game.PhysicsShape places one shape relative to the object that uses it
 // (an entry of the physics interface's shape list).
@@ -25,6 +27,25 @@ class RenderContext;
 namespace Game {
 
 class SpriteData;
+class ShapeGeometry;
+
+// The geometry a shape owns: a copy of the shape gets one of its own, with
+// the same form and volume.
+class OwnedShapeGeometry {
+ public:
+  OwnedShapeGeometry() = default;
+  OwnedShapeGeometry(const OwnedShapeGeometry& other);
+  OwnedShapeGeometry& operator=(const OwnedShapeGeometry& other);
+  ~OwnedShapeGeometry();
+
+  ShapeGeometry* Get() const { return mHeld; }
+  explicit operator bool() const { return mHeld != nullptr; }
+  ShapeGeometry* operator->() const { return mHeld; }
+  void Reset(ShapeGeometry* made);
+
+ private:
+  ShapeGeometry* mHeld = nullptr;
+};
 
 // clang-format off
 #define GAME_SHAPE_MEMBERS(X, C)                                                   \
@@ -45,10 +66,19 @@ class Shape : public TAV::ApiObject<Shape> {
   // The shape's place in its sprite data's PhysicsShapes; -1 when it is not
   // there or the sprite data is gone.
   int Get_Index() const;
-  // Whether the two shapes overlap. A value holding no shape overlaps
-  // nothing; the kinds' geometry answers the rest, and until a kind has
-  // geometry of its own the shapes meet nothing.
-  bool Func_Intersect(const TAV::StrongPtr<Shape>& other) const;
+  // Whether the two shapes' volumes share a point (each pairing of volume
+  // kinds by its one test). A value holding no shape logs "Unexpected null
+  // pointer of type: Game.Shape" at Error and meets nothing; nor does the
+  // bare class, which has no volume.
+  bool Func_Intersect(const TAV::StrongPtr<Shape>& other);
+  // The volume in the form the kind's flag names: made as the kind's
+  // Constructor makes it when the shape has none yet (one made by the
+  // construct callback), made again from the members when a script has
+  // changed the flag alone. None for the bare class.
+  virtual const ShapeGeometry* Geometry() { return nullptr; }
+
+ protected:
+  OwnedShapeGeometry mGeometry;
 };
 
 // Center, Size and AxisOrientation are stored through their setters (a
@@ -72,14 +102,29 @@ class ShapeBox : public TAV::ApiObject<ShapeBox, Shape> {
   TAV_OBJECT_SCHEME(ShapeBox, Shape, GAME_SHAPE_BOX_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
+  // Axis-aligned, its box spanning Center - Size / 2 to Center + Size / 2.
+  void Constructor();
+  const ShapeGeometry* Geometry() override;
+
   const Root::Vector3& Get_Center() const { return m_Center; }
-  void Set_Center(const Root::Vector3& center) { m_Center = center; }
+  void Set_Center(const Root::Vector3& center);
   const Root::Vector3& Get_Size() const { return m_Size; }
-  void Set_Size(const Root::Vector3& size) { m_Size = size; }
+  void Set_Size(const Root::Vector3& size);
   const Root::Vector4& Get_AxisOrientation() const { return m_AxisOrientation; }
-  void Set_AxisOrientation(const Root::Vector4& orientation) { m_AxisOrientation = orientation; }
+  // The identity keeps an axis-aligned box so; any other orientation makes
+  // it oriented for good: the box turned as a whole about the shape's
+  // origin, its centre too (the stored Center stays as it is).
+  void Set_AxisOrientation(const Root::Vector4& orientation);
   // Not implemented: logs so and leaves the vector as it is.
   void Func_ExpandVector(const Root::Vector3& vector);
+  // Draw3DBox at Center, Size and AxisOrientation, outlined opaque yellow.
+  void Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context) override;
+
+ private:
+  // The volume in the flag's form, from Center, Size and AxisOrientation.
+  void Rebuild();
+  // Rebuild, made first as Constructor would when there is no volume yet.
+  void Refresh();
 };
 
 // PointA, PointB and Diameter are stored through their setters.
@@ -100,12 +145,25 @@ class ShapeCapsule : public TAV::ApiObject<ShapeCapsule, Shape> {
   TAV_OBJECT_SCHEME(ShapeCapsule, Shape, GAME_SHAPE_CAPSULE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
+  // A sphere at PointA.
+  void Constructor();
+  const ShapeGeometry* Geometry() override;
+
   const Root::Vector3& Get_PointA() const { return m_PointA; }
-  void Set_PointA(const Root::Vector3& point) { m_PointA = point; }
+  // While a sphere, PointB moves with it.
+  void Set_PointA(const Root::Vector3& point);
   const Root::Vector3& Get_PointB() const { return m_PointB; }
-  void Set_PointB(const Root::Vector3& point) { m_PointB = point; }
+  // A point away from PointA makes a sphere a capsule for good.
+  void Set_PointB(const Root::Vector3& point);
   float Get_Diameter() const { return m_Diameter; }
-  void Set_Diameter(float diameter) { m_Diameter = diameter; }
+  void Set_Diameter(float diameter);
+  // Three rings of Diameter at PointA, three more at PointB when it differs.
+  void Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context) override;
+
+ private:
+  // The volume in the flag's form, from the points and the diameter.
+  void Rebuild();
+  void Refresh();
 };
 
 // Equal when they hold the same shape object at equal placements.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include <glm/glm.hpp>
@@ -230,6 +231,238 @@ int BoxInFrustum(const Frustum& frustum, const Float3& low, const Float3& high) 
     if (glm::dot(normal, outer) + plane.offset >= 0.f) result = 1;
   }
   return result;
+}
+
+namespace {
+
+Float3 FromGlm(const glm::vec3& v) { return Float3{v.x, v.y, v.z}; }
+
+// Below this a squared length is taken as no length at all.
+constexpr float kNoLength = 1e-12f;
+
+float SquaredDistanceToSegment(const glm::vec3& point, const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 along = b - a;
+  const float length = glm::dot(along, along);
+  const float t = length > kNoLength ? std::clamp(glm::dot(point - a, along) / length, 0.f, 1.f) : 0.f;
+  const glm::vec3 apart = point - (a + along * t);
+  return glm::dot(apart, apart);
+}
+
+// The closest points of two segments, each parameter first taken where the
+// other segment's line is closest and then clamped to its segment.
+float SquaredDistanceBetweenSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                                     const glm::vec3& q2) {
+  const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  float s = 0.f, t = 0.f;
+  if (a <= kNoLength && e <= kNoLength) return glm::dot(r, r);
+  if (a <= kNoLength) {
+    t = std::clamp(f / e, 0.f, 1.f);
+  } else {
+    const float c = glm::dot(d1, r);
+    if (e <= kNoLength) {
+      s = std::clamp(-c / a, 0.f, 1.f);
+    } else {
+      const float b = glm::dot(d1, d2);
+      const float denominator = a * e - b * b;
+      // Parallel segments: any point of the first will do, its end first.
+      s = denominator > 0.f ? std::clamp((b * f - c * e) / denominator, 0.f, 1.f) : 0.f;
+      t = (b * s + f) / e;
+      if (t < 0.f) {
+        t = 0.f;
+        s = std::clamp(-c / a, 0.f, 1.f);
+      } else if (t > 1.f) {
+        t = 1.f;
+        s = std::clamp((b - c) / a, 0.f, 1.f);
+      }
+    }
+  }
+  const glm::vec3 apart = (p1 + d1 * s) - (p2 + d2 * t);
+  return glm::dot(apart, apart);
+}
+
+// The squared distance from a point to the box of the half extents about
+// the origin, given in the box's own frame: the excess beyond each face.
+float SquaredDistanceToBox(const glm::vec3& point, const glm::vec3& half) {
+  float sum = 0.f;
+  for (int i = 0; i < 3; ++i) {
+    const float excess = std::fabs(point[i]) - half[i];
+    if (excess > 0.f) sum += excess * excess;
+  }
+  return sum;
+}
+
+// The same for the segment from p to q. The squared distance along the
+// segment is convex, and between the places where the segment crosses a
+// face plane the faces it lies beyond stay the same, so that it is a
+// quadratic there: the least of each piece's minimum.
+float SquaredDistanceSegmentToBox(const glm::vec3& p, const glm::vec3& q, const glm::vec3& half) {
+  const glm::vec3 d = q - p;
+  float cuts[8] = {0.f, 1.f};
+  int count = 2;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0.f) continue;
+    for (const float bound : {-half[i], half[i]}) {
+      const float t = (bound - p[i]) / d[i];
+      if (t > 0.f && t < 1.f) cuts[count++] = t;
+    }
+  }
+  std::sort(cuts, cuts + count);
+  float best = std::numeric_limits<float>::infinity();
+  for (int k = 0; k + 1 < count; ++k) {
+    const float low = cuts[k], high = cuts[k + 1], middle = (low + high) * 0.5f;
+    glm::vec3 bound(0.f), beyond(0.f);
+    float a = 0.f, b = 0.f;
+    for (int i = 0; i < 3; ++i) {
+      const float x = p[i] + middle * d[i];
+      if (x >= -half[i] && x <= half[i]) continue;
+      bound[i] = x < -half[i] ? -half[i] : half[i];
+      beyond[i] = 1.f;
+      a += d[i] * d[i];
+      b += d[i] * (p[i] - bound[i]);
+    }
+    const float t = a > 0.f ? std::clamp(-b / a, low, high) : low;
+    const glm::vec3 apart = (p + d * t - bound) * beyond;
+    best = std::min(best, glm::dot(apart, apart));
+  }
+  return best;
+}
+
+// A point in the box's own frame: its offsets along the box's axes.
+glm::vec3 InBoxFrame(const OBB& box, const Float3& point) {
+  const glm::vec3 offset = ToGlm(point) - ToGlm(box.center);
+  return glm::vec3(glm::dot(offset, ToGlm(box.axes[0])), glm::dot(offset, ToGlm(box.axes[1])),
+                   glm::dot(offset, ToGlm(box.axes[2])));
+}
+
+glm::vec3 AABBCenter(const AABB& box) { return (ToGlm(box.minPoint) + ToGlm(box.maxPoint)) * 0.5f; }
+glm::vec3 AABBHalf(const AABB& box) { return (ToGlm(box.maxPoint) - ToGlm(box.minPoint)) * 0.5f; }
+
+void EncloseGeometryPoint(AABB& box, const glm::vec3& point) {
+  box.minPoint = FromGlm(glm::min(ToGlm(box.minPoint), point));
+  box.maxPoint = FromGlm(glm::max(ToGlm(box.maxPoint), point));
+}
+
+}  // namespace
+
+void OBB::SetFrom(const AABB& box, const Quat& rotation) {
+  const glm::mat3 turn = glm::mat3_cast(ToGlm(QuatNormalized(rotation)));
+  center = FromGlm(turn * AABBCenter(box));
+  for (int i = 0; i < 3; ++i) axes[i] = FromGlm(turn[i]);
+  halfExtents = FromGlm(AABBHalf(box));
+}
+
+void OBB::SetFrom(const AABB& box) {
+  center = FromGlm(AABBCenter(box));
+  axes[0] = Float3{1.f, 0.f, 0.f};
+  axes[1] = Float3{0.f, 1.f, 0.f};
+  axes[2] = Float3{0.f, 0.f, 1.f};
+  halfExtents = FromGlm(AABBHalf(box));
+}
+
+bool Intersects(const AABB& a, const AABB& b) {
+  return a.minPoint.x <= b.maxPoint.x && b.minPoint.x <= a.maxPoint.x && a.minPoint.y <= b.maxPoint.y &&
+         b.minPoint.y <= a.maxPoint.y && a.minPoint.z <= b.maxPoint.z && b.minPoint.z <= a.maxPoint.z;
+}
+
+bool Intersects(const AABB& a, const OBB& b) {
+  OBB turned;
+  turned.SetFrom(a);
+  return Intersects(turned, b);
+}
+
+bool Intersects(const AABB& a, const Sphere& b) {
+  return SquaredDistanceToBox(ToGlm(b.center) - AABBCenter(a), AABBHalf(a)) <= b.radius * b.radius;
+}
+
+bool Intersects(const AABB& a, const Capsule& b) {
+  const glm::vec3 center = AABBCenter(a);
+  return SquaredDistanceSegmentToBox(ToGlm(b.a) - center, ToGlm(b.b) - center, AABBHalf(a)) <= b.radius * b.radius;
+}
+
+// The fifteen candidate axes: the three of each box, then the nine cross
+// products of one axis of each. The rotation R takes b's frame into a's,
+// and each test compares the distance of the centres along the axis with
+// the two boxes' reach along it.
+bool Intersects(const OBB& a, const OBB& b, float epsilon) {
+  float r[3][3], absR[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(ToGlm(a.axes[i]), ToGlm(b.axes[j]));
+      absR[i][j] = std::fabs(r[i][j]) + epsilon;
+    }
+  }
+  const glm::vec3 t = InBoxFrame(a, b.center);
+  const glm::vec3 ea = ToGlm(a.halfExtents), eb = ToGlm(b.halfExtents);
+  for (int i = 0; i < 3; ++i) {
+    const float reachB = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+    if (std::fabs(t[i]) > ea[i] + reachB) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float reachA = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+    if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reachA + eb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float reachA = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+      const float reachB = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reachA + reachB) return false;
+    }
+  }
+  return true;
+}
+
+bool Intersects(const OBB& a, const Sphere& b) {
+  return SquaredDistanceToBox(InBoxFrame(a, b.center), ToGlm(a.halfExtents)) <= b.radius * b.radius;
+}
+
+bool Intersects(const OBB& a, const Capsule& b) {
+  const float reachSquared = b.radius * b.radius;
+  return SquaredDistanceSegmentToBox(InBoxFrame(a, b.a), InBoxFrame(a, b.b), ToGlm(a.halfExtents)) <= reachSquared;
+}
+
+bool Intersects(const Sphere& a, const Sphere& b) {
+  const glm::vec3 apart = ToGlm(a.center) - ToGlm(b.center);
+  const float reach = a.radius + b.radius;
+  return glm::dot(apart, apart) <= reach * reach;
+}
+
+bool Intersects(const Sphere& a, const Capsule& b) {
+  const float reach = a.radius + b.radius;
+  return SquaredDistanceToSegment(ToGlm(a.center), ToGlm(b.a), ToGlm(b.b)) <= reach * reach;
+}
+
+bool Intersects(const Capsule& a, const Capsule& b) {
+  const float reach = a.radius + b.radius;
+  return SquaredDistanceBetweenSegments(ToGlm(a.a), ToGlm(a.b), ToGlm(b.a), ToGlm(b.b)) <= reach * reach;
+}
+
+void Enclose(AABB& box, const AABB& volume) {
+  EncloseGeometryPoint(box, ToGlm(volume.minPoint));
+  EncloseGeometryPoint(box, ToGlm(volume.maxPoint));
+}
+
+void Enclose(AABB& box, const OBB& volume) {
+  // The corners' reach along each world axis: each turned half edge counted
+  // by its length there.
+  const glm::vec3 half = glm::abs(ToGlm(volume.halfExtents));
+  glm::vec3 reach(0.f);
+  for (int i = 0; i < 3; ++i) reach += glm::abs(ToGlm(volume.axes[i])) * half[i];
+  EncloseGeometryPoint(box, ToGlm(volume.center) - reach);
+  EncloseGeometryPoint(box, ToGlm(volume.center) + reach);
+}
+
+void Enclose(AABB& box, const Sphere& volume) {
+  const glm::vec3 reach(volume.radius);
+  EncloseGeometryPoint(box, ToGlm(volume.center) - reach);
+  EncloseGeometryPoint(box, ToGlm(volume.center) + reach);
+}
+
+void Enclose(AABB& box, const Capsule& volume) {
+  Enclose(box, Sphere{volume.a, volume.radius});
+  Enclose(box, Sphere{volume.b, volume.radius});
 }
 
 }  // namespace TAV::Geometry

@@ -86,4 +86,72 @@ Frustum PerspectiveFrustum(const Float3& position, const Float3& front, const Fl
 // opposite one (across when it lies on the plane or beyond).
 int BoxInFrustum(const Frustum& frustum, const Float3& low, const Float3& high);
 
+// The collision volumes. Every test treats a volume as closed: volumes that
+// only touch intersect.
+
+// An axis-aligned box between its two corners.
+struct AABB {
+  Float3 minPoint, maxPoint;
+};
+
+// An oriented box: its centre, its three unit axes (the images of X, Y and
+// Z) and its half extent along each of them.
+struct OBB {
+  Float3 center;
+  Float3 axes[3] = {{1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}};
+  Float3 halfExtents;
+
+  // The box turned as a whole about the origin by the rotation (made unit
+  // length first): its centre turns with it.
+  void SetFrom(const AABB& box, const Quat& rotation);
+  // The same box, unturned.
+  void SetFrom(const AABB& box);
+};
+
+struct Sphere {
+  Float3 center;
+  float radius = 0.f;
+};
+
+// The points within radius of the segment from a to b.
+struct Capsule {
+  Float3 a, b;
+  float radius = 0.f;
+};
+
+// The tolerance that the oriented-box test adds to each term of its
+// rotation, so that boxes whose edges run parallel are not parted by
+// rounding.
+inline constexpr float kOrientedBoxEpsilon = 1e-3f;
+
+// Whether the two volumes share a point. Boxes against each other by
+// separating axes (an axis-aligned box is taken as the oriented box it is,
+// except against another axis-aligned box: the overlap of the intervals);
+// a box against a sphere or a capsule by the point of the box closest to the
+// centre or the segment; spheres and capsules by the distance of their
+// centres and segments.
+bool Intersects(const AABB& a, const AABB& b);
+bool Intersects(const AABB& a, const OBB& b);
+bool Intersects(const AABB& a, const Sphere& b);
+bool Intersects(const AABB& a, const Capsule& b);
+bool Intersects(const OBB& a, const OBB& b, float epsilon = kOrientedBoxEpsilon);
+bool Intersects(const OBB& a, const Sphere& b);
+bool Intersects(const OBB& a, const Capsule& b);
+bool Intersects(const Sphere& a, const Sphere& b);
+bool Intersects(const Sphere& a, const Capsule& b);
+bool Intersects(const Capsule& a, const Capsule& b);
+// The other orders, each the test above.
+inline bool Intersects(const OBB& a, const AABB& b) { return Intersects(b, a); }
+inline bool Intersects(const Sphere& a, const AABB& b) { return Intersects(b, a); }
+inline bool Intersects(const Capsule& a, const AABB& b) { return Intersects(b, a); }
+inline bool Intersects(const Sphere& a, const OBB& b) { return Intersects(b, a); }
+inline bool Intersects(const Capsule& a, const OBB& b) { return Intersects(b, a); }
+inline bool Intersects(const Capsule& a, const Sphere& b) { return Intersects(b, a); }
+
+// Grows the box to hold the volume as well.
+void Enclose(AABB& box, const AABB& volume);
+void Enclose(AABB& box, const OBB& volume);
+void Enclose(AABB& box, const Sphere& volume);
+void Enclose(AABB& box, const Capsule& volume);
+
 }  // namespace TAV::Geometry
