@@ -2497,4 +2497,51 @@ TEST_F(GameSampleUnderX, TheGameSamplePlaysItselfAndQuits) {
   ExpectTheGameSamplePlays(RunShowingItsWindow("game", " Game: the coin collected", "Arena"));
 }
 
+// A player's keys on the focused window: the right arrow, held, plays
+// "Walk" and walks the actor right; its release plays "Idle"; the demo
+// stops and the run no longer quits by itself, so Escape ends it.
+TEST_F(GameSampleUnderX, TheRightArrowWalksTheActorAndEscapeQuits) {
+  const std::string folder = NewFolder();
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/game/app.tav", folder + "/app.tav");
+  TavInBackground tav([&] { return RunTavIn(folder, {}, true, 60); });
+  const auto logged = [&](const char* line) { return LogsIn(folder).find(line) != std::string::npos; };
+  tav.WaitUntil(1000, [&] { return logged(" Game: scene Level created."); });
+  const std::uint64_t window = FindXWindow("Arena");
+  EXPECT_TRUE(window && IsMapped(window));
+  if (window) {
+    const std::uint64_t kRight = 0xff53, kEscape = 0xff1b;  // XK_Right, XK_Escape
+    // The game reads the keyboard's state at its polls: each key is held
+    // until the line it leads to is logged.
+    FakeKey(kRight, true);
+    tav.WaitUntil(1000, [&] { return logged(" Game: Right pressed on the keyboard."); });
+    tav.WaitUntil(100);
+    FakeKey(kRight, false);
+    tav.WaitUntil(1000, [&] { return logged(" Game: Right released on the keyboard."); });
+    FakeKey(kEscape, true);
+    tav.WaitUntil(1000, [&] { return tav.Ended(); });
+    FakeKey(kEscape, false);
+    if (!tav.Ended()) SendDeleteWindow(window);
+  }
+  const TavRun run = tav.Join();
+  ExpectACleanRun(run);
+  std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  long previous = -1;
+  for (const char* line : {"App [Info] Game: Right pressed on the keyboard.", "App [Info] Game: Walk played.",
+                           "App [Info] Game: Right released on the keyboard.", "App [Info] Game: Idle played.",
+                           "App [Info] Game: Escape pressed: quitting."}) {
+    const long index = IndexOf(lines, line);
+    EXPECT_LT(index, end) << line << "\n" << run.logs;
+    EXPECT_GT(index, previous) << line << "\n" << run.logs;
+    previous = index;
+  }
+  // The release logs where the actor stands: right of its start at -160.
+  float x = 0, y = 0;
+  const long released = IndexOf(lines, "App [Info] Game: Idle played.");
+  ASSERT_LT(released + 1, end) << run.logs;
+  ASSERT_EQ(std::sscanf(lines[released + 1].c_str(), "App [Info] Game: the actor at (%f, %f).", &x, &y), 2) << run.logs;
+  EXPECT_GT(x, -160.f) << run.logs;
+  EXPECT_EQ(run.logs.find("ten seconds have passed"), std::string::npos) << run.logs;
+}
+
 }  // namespace
