@@ -12,8 +12,8 @@
 // their time per row stays about the same as the rows grow; what is left of
 // the growth is the larger tree's memory traffic. Last, each plug-in's
 // registration table alone (Root's, then GUI's after it, then OpenGL's after
-// both) on the real descriptions, per row: a GUI or OpenGL row should cost
-// what a Root row costs.
+// both, then Game's after the three) on the real descriptions, per row: a
+// GUI, OpenGL or Game row should cost what a Root row costs.
 //
 // Then two lines of the whole program, run as a child without a display:
 // the processor time of tav starting a project whose App.Start quits at once
@@ -51,6 +51,7 @@
 #include "model/project/Plugin.h"
 #include "model/system/SystemInfo.h"
 #include "platform/sys/Process.h"
+#include "plugins/game/registration/Registration.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
@@ -65,6 +66,7 @@ struct Texts {
   String root = TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml");
   String gui = TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml");
   String opengl = TAV::ReadFile(String(TAV_API_DIR) + "/OpenGL.xml");
+  String game = TAV::ReadFile(String(TAV_API_DIR) + "/Game.xml");
 };
 
 const Texts& Data() {
@@ -218,7 +220,7 @@ void RegistrationRows(benchmark::State& state) {
 // run) on the descriptions just read, spawned and registered up to that
 // step, as start-up has them (made anew for each run, outside the measured
 // time): Root's and GUI's on the Root and GUI descriptions, OpenGL's with
-// its own read too. The rows each table ran, for the per-row figure.
+// its own read too, Game's with OpenGL's and its own. The rows each table ran, for the per-row figure.
 struct TablePlugin {
   const char* timing;
   void (*preregister)();
@@ -229,6 +231,7 @@ const TablePlugin kTablePlugins[] = {
     {"root registration", &Root::Preregister, &Root::Register, &Root::Registrar},
     {"gui registration", &GUI::Preregister, &GUI::Register, &GUI::Registrar},
     {"opengl registration", &OpenGL::Preregister, &OpenGL::Register, &OpenGL::Registrar},
+    {"game registration", &Game::Preregister, &Game::Register, &Game::Registrar},
 };
 size_t gTableRows[std::size(kTablePlugins)] = {};
 
@@ -241,8 +244,11 @@ void PluginTable(benchmark::State& state) {
       [&] {
         api = new TAV::API();
         TAV::gAPI = api;
-        for (const String* text : {&Data().root, &Data().gui, &Data().opengl}) {
-          if (text == &Data().opengl && measured < 2) continue;
+        const String* texts[] = {&Data().root, &Data().gui, &Data().opengl, &Data().game};
+        for (size_t read = 0; read < std::size(texts); ++read) {
+          // Root's and GUI's always; each later plug-in's from its own table on.
+          if (read >= 2 && read > measured) continue;
+          const String* text = texts[read];
           TAV::SerialXMLRead reader;
           reader.Parse(*text);
           api->AddDescription(&reader);
@@ -273,7 +279,7 @@ BENCHMARK(PlainParseWithGUI)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiParseWithGUI)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegistrationRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Complexity(benchmark::oN)->Unit(
     benchmark::kMicrosecond);
-BENCHMARK(PluginTable)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PluginTable)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A child process of the program, run in `folder` without a display, its
 // data root in that folder, its output discarded.
@@ -421,13 +427,14 @@ int main(int argc, char** argv) {
     std::printf("registration time per row, %d rows / %d rows: %.2fx\n", kSizes[2] * 16, kSizes[0] * 16,
                 timings[largest].seconds / timings[smallest].seconds * kSizes[0] / kSizes[2]);
   const auto& root = timings["root registration"];
-  for (size_t plugin : {1, 2}) {
+  const char* const tableNames[] = {"Root", "GUI", "OpenGL", "Game"};
+  for (size_t plugin : {1, 2, 3}) {
     const auto& table = timings[kTablePlugins[plugin].timing];
     if (root.seconds > 0 && gTableRows[0] > 0 && gTableRows[plugin] > 0)
-      std::printf("%s registration per row / Root registration per row: %.1fx%s\n", plugin == 1 ? "GUI" : "OpenGL",
+      std::printf("%s registration per row / Root registration per row: %.1fx%s\n", tableNames[plugin],
                   table.seconds / static_cast<double>(gTableRows[plugin]) /
                       (root.seconds / static_cast<double>(gTableRows[0])),
-                  plugin == 2 ? "  goal <= 1.5x" : "");
+                  plugin >= 2 ? "  goal <= 1.5x" : "");
   }
   PrintWholeProgram();
   return 0;

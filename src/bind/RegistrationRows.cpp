@@ -729,9 +729,11 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
 
   // What native code needs that the description lacks: a row whose lookup
   // finds nothing, in the entries' order: right after the row of the entry
-  // before it in its class (`after`), so that no row after it is reached,
-  // else after the last row of its scope.
-  auto addMissing = [&](std::string_view dotted, std::string_view after = {}) {
+  // before it in its class (`after`), so that no row after it is reached;
+  // for the class's first entry right before the row of the one after it
+  // (`before`), so that the class's other rows are not reached either; else
+  // after the last row of its scope.
+  auto addMissing = [&](std::string_view dotted, std::string_view after = {}, std::string_view before = {}) {
     std::unordered_map<std::string_view, long>& heldRows = heldIndex();
     const auto [scope, member] = SplitName(dotted);
     std::string_view method;
@@ -761,6 +763,12 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           at = i + 1;
           placed = true;
         }
+    if (method.empty() && after.empty() && !before.empty())
+      for (size_t i = 0; i < mRows.size() && !placed; ++i)
+        if (mRows[i].name && mRows[i].name == before) {
+          at = i;
+          placed = true;
+        }
     for (size_t i = mRows.size(); !placed && i-- > 0;) {
       if (mRows[i].name && std::string_view(mRows[i].name).starts_with(prefix)) {
         at = i + 1;
@@ -776,9 +784,11 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     for (size_t i = 0; i < list.size(); ++i) {
       const BindingEntry& entry = list[i];
       const bool follows = i > 0 && std::string_view(list[i - 1].scope) == entry.scope;
+      const bool followed = i + 1 < list.size() && std::string_view(list[i + 1].scope) == entry.scope;
       if (!bound[bindings.KeyOfEntry(entryIndex++)])
         addMissing(std::string(entry.scope) + "." + entry.member,
-                   follows ? std::string(list[i - 1].scope) + "." + list[i - 1].member : std::string());
+                   follows ? std::string(list[i - 1].scope) + "." + list[i - 1].member : std::string(),
+                   followed ? std::string(list[i + 1].scope) + "." + list[i + 1].member : std::string());
     }
   for (size_t i = 0; i < named.size(); ++i)
     if (!namedHeld[namedOf.at(named[i].name)]) addMissing(named[i].name);

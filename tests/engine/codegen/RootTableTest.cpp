@@ -1,6 +1,6 @@
 // The Root registration table derived by rule from the spawned description
-// (and the GUI and OpenGL plug-ins', against the generator's registration
-// of each):
+// (and the GUI, OpenGL and Game plug-ins', against the generator's
+// registration of each):
 // held against the expected table (RootRegistrationTable.txt of the
 // registration tests: every row's node, code and position, the URI resolvers
 // and the callback re-bindings among them), and against the generator's registration
@@ -20,6 +20,8 @@
 #include <sstream>
 
 #include "kit/RootAPIFixture.h"
+#include "plugins/game/GameAPIFixture.h"
+#include "plugins/game/registration/Registration.h"
 #include "plugins/gui/GUIAPIFixture.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/opengl/OpenGLAPIFixture.h"
@@ -51,6 +53,7 @@ struct PluginUnderTest {
 const PluginUnderTest kRoot = {"Root", &Root::Registrar};
 const PluginUnderTest kGUI = {"GUI", &GUI::Registrar};
 const PluginUnderTest kOpenGL = {"OpenGL", &OpenGL::Registrar};
+const PluginUnderTest kGame = {"Game", &Game::Registrar};
 
 // The derived rows of the current registry as lines (a step other than a
 // URI resolver, the GUI plug-in's tick registration, is left out).
@@ -146,6 +149,7 @@ const std::map<std::string, const char*> kExplainedLeftOut = {};
 class RootTable : public RootAPI {};
 class GUITable : public GUIAPI {};
 class OpenGLTable : public OpenGLAPI {};
+class GameTable : public GameAPI {};
 
 TEST_F(RootTable, TheRowsByRuleAreTheExpectedTable) {
   std::ifstream file(fs::path(TestsDir()) / "plugins" / "root" / "registration" / "RootRegistrationTable.txt");
@@ -322,6 +326,8 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistra
 TEST_F(GUITable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kGUI); }
 
 TEST_F(OpenGLTable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kOpenGL); }
+
+TEST_F(GameTable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kGame); }
 
 }  // namespace
 }  // namespace tavtest

@@ -25,7 +25,13 @@
 #include "platform/ui/Input.h"
 #include "plugins/game/canvas/CanvasHandlers.h"
 #include "plugins/game/config/Config.h"
+#include "plugins/game/actor/Actor.h"
 #include "plugins/game/lifecycle/Lifecycle.h"
+#include "plugins/game/lifecycle/SerialChecks.h"
+#include "plugins/game/registration/Registration.h"
+#include "plugins/game/sprite/Sprite.h"
+#include "plugins/root/selftest/SelfTests.h"
+#include "model/stream/StreamVariants.h"
 #include "plugins/gui/window/WindowResource.h"
 #include "plugins/opengl/OpenGLFixture.h"
 #include "plugins/opengl/renderer/RenderContext.h"
@@ -565,6 +571,43 @@ TEST_F(GameLifecycle, AnEmptyConfigurationStartsWithTheDefaults) {
   ASSERT_TRUE(AppState());
   EXPECT_TRUE(AppState()->m_Canvases.empty());
   EXPECT_TRUE(Game::Func_PluginDone());
+}
+
+using GameSerialChecks = GameAPI;
+using GameSerialChecksDeathTest = GameSerialChecks;
+
+// The registration step adds the Game entries of Root.TestSerial once
+// however often it runs, and the test node passes with them silently: the
+// path check of an actor's layer sprite, then the round trips of an actor
+// with two layers and of a sprite data with a tile.
+TEST_F(GameSerialChecks, TheRegistrationAddsTheEntriesOnceAndTheTestPasses) {
+  Game::Register();
+  std::vector<std::string> names;
+  for (const Root::SerialRoundTrip& trip : Root::gSerialRoundTrips)
+    if (trip.name.starts_with("Game.")) names.push_back(trip.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Game.Actor paths", "Game.Actor", "Game.SpriteData"}));
+  LogCapture log;
+  Root::StreamVariants arguments;
+  mAPI->Find("Root.TestSerial")->Func_Call(arguments, {});
+  EXPECT_EQ(log.Messages(), std::vector<std::string>());
+  // The path check's sprites are the factory's: two distinct live sprites.
+  ASSERT_TRUE(Game::SerialCheckSprite(0) && Game::SerialCheckSprite(1));
+  EXPECT_NE(Game::SerialCheckSprite(0), Game::SerialCheckSprite(1));
+  EXPECT_EQ(Game::SerialCheckSprite(1)->GetType(false).lock(), Game::Sprite::sType.lock());
+}
+
+// An actor whose second layer shows sprite A fails the path check by its
+// text.
+TEST_F(GameSerialChecksDeathTest, AnActorWhoseSecondLayerShowsSpriteAFailsItsCheck) {
+  Root::AddSerialRoundTrip({"Game.Actor paths",
+                            [] {
+                              StrongPtr<Game::Actor> actor = Game::NewSerialCheckActor();
+                              actor->m_Layers[1].m_Sprite = Game::SerialCheckSprite(0);
+                              return StrongPtr<TAV::Abstract>(actor);
+                            },
+                            nullptr, nullptr, &Game::CheckActorPaths});
+  EXPECT_EXIT(Root::Func_TestSerial(), testing::ExitedWithCode(1),
+              "\\[Fatal\\] Failed assertion: serial\\.mVariant\\.Get_Pointer\\(\\) == spriteB\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/label/Label.h"
+#include "plugins/game/lifecycle/SerialChecks.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/physics/Shape.h"
@@ -94,7 +95,13 @@ TAV::PluginRegistrar& Registrar() {
 }
 
 void Preregister() { Registrar().Preregister(); }
-void Register() { Registrar().Register(); }
+// The description has no Game.PluginInit node: the plug-in's entries of
+// Root.TestSerial are added by its registration step, which runs once at
+// start-up before any self-test (an entry added again replaces itself).
+void Register() {
+  Registrar().Register();
+  AddSerialChecks();
+}
 void End() { HologramParameters::Edit_ManagedHolograms().clear(); }
 
 }  // namespace Game
