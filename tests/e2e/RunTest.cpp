@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -970,78 +971,72 @@ void ExpectTheWidgetsTour(const TavRun& run) {
 
 TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav("widgets")); }
 
-// The game sample: its OpenGL canvas gets a render window on the one GL
-// context and is drawn until it has shown what it shows, 90 passes, when
-// its timer ends the run (its Draw script logs once that it draws into an
-// OpenGL render context over the canvas's area in pixels, that the program
-// it built through the GL functions left GL's error query at 0, and its 30th
-// pass, at which scripts/run-sample takes its screenshot); the timer's
-// script finds the creation, device, version and context-flags lines among
-// the log's entries, one render window of the OpenGL renderer and the Draw
-// script's own count of its passes above 0 (not the frame rate, which reads
-// 0 when one frame of a loaded machine outlasts its three-second window).
-// The plug-in's end releases renderer, window and context: the run
-// is clean (nothing at Warning or above, nothing from the sanitizers).
-void ExpectTheGameSampleDraws(const TavRun& run) {
+// The game sample plays itself: its scene is created, the canvas's cursor
+// presses "Right" over the floor, which plays "Walk" and walks the actor to
+// the right step by step until it collects the coin; the release plays
+// "Idle", a press of "Jump" lifts the actor and it lands; about ten seconds
+// after the start the run quits. No key reaches it (no line of the
+// keyboard's), and the run is clean (nothing at Warning or above, nothing
+// from the sanitizers).
+void ExpectTheGameSamplePlays(const TavRun& run) {
   ExpectACleanRun(run);
-  const std::vector<std::string> lines = LogLines(run.logs);
-  const long end = static_cast<long>(lines.size());
-  for (const char* start : {"App [Info] Found: Creating render window: Scene (300x200)",
-                            "App [Info] Found: OpenGL Device: ", "App [Info] Found: OpenGL Version: ",
-                            "App [Info] Found: OpenGL Context Flags: "}) {
-    const bool found = std::any_of(lines.begin(), lines.end(),
-                                   [&](const std::string& line) { return line.rfind(start, 0) == 0; });
-    EXPECT_TRUE(found) << start << "\n" << run.logs;
+  std::vector<std::string> game;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [Info] Game: ", 0) == 0) game.push_back(line.substr(17));
+  const auto at = [&](const std::string& line, long from) {
+    const auto found = std::find(game.begin() + std::min<long>(from, static_cast<long>(game.size())), game.end(), line);
+    return static_cast<long>(found - game.begin());
+  };
+  const auto starting = [&](const std::string& start, long from) {
+    for (long i = from; i < static_cast<long>(game.size()); ++i)
+      if (game[i].rfind(start, 0) == 0) return i;
+    return static_cast<long>(game.size());
+  };
+  const long end = static_cast<long>(game.size());
+  const std::string all = std::accumulate(game.begin(), game.end(), std::string(),
+                                          [](std::string text, const std::string& line) { return text + line + "\n"; });
+  const long created = at("scene Level created.", 0);
+  const long pressed = at("Right pressed on the cursor.", created);
+  const long walk = at("Walk played.", pressed);
+  const long coin = starting("the coin collected at (", walk);
+  const long released = at("Right released on the cursor.", coin);
+  const long idle = at("Idle played.", released);
+  const long jump = at("Jump pressed on the cursor.", idle);
+  const long landed = at("the actor landed.", jump);
+  const long quit = at("ten seconds have passed: quitting.", landed);
+  for (long index : {created, pressed, walk, coin, released, idle, jump, landed, quit}) EXPECT_LT(index, end) << all;
+  EXPECT_EQ(game[std::min(coin, end - 1)].rfind("the coin collected at (", 0), 0u) << all;
+  EXPECT_EQ(all.find("score 2"), std::string::npos) << all;
+  // Between "Walk" and the coin the actor's positions grow to the right.
+  std::vector<float> xs;
+  for (long i = walk; i < coin && i < end; ++i) {
+    float x = 0, y = 0;
+    if (std::sscanf(game[i].c_str(), "the actor at (%f, %f).", &x, &y) == 2) xs.push_back(x);
   }
-  EXPECT_LT(IndexOf(lines, "App [Info] Render windows: 1, canvas Scene, drawing: true."), end) << run.logs;
-  // The canvas's Draw script logs its first pass once.
-  const long drawn = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.rfind("App [Info] Drawing into an OpenGL.RenderContext: true; area ", 0) == 0 &&
-           line.find(", the canvas in pixels: true.") != std::string::npos;
-  });
-  EXPECT_EQ(drawn, 1) << run.logs;
-  // Its first Draw pass builds and uses a program of its own.
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Script-built program: GL error 0."), 1) << run.logs;
-  // Its rectangle, registered with tag 1 in the hit-test pass, is under (60, 50).
-  EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
-  // The timer's script reads the Game plug-in's configuration from the project.
-  EXPECT_LT(IndexOf(lines, "App [Info] Game configuration: 1 canvas, hit-test rate 30."), end) << run.logs;
-  // The Game plug-in started on the canvas and opened the keyboard and the mouse.
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Game state ticking: keyboard and mouse created."), 1)
-      << run.logs;
-  // It ends once drawn 90 times, past the line at which scripts/run-sample
-  // takes its screenshot.
-  const long quit = IndexOf(lines, "App [Info] The canvas has been drawn 90 times: quitting.");
-  EXPECT_LT(quit, end) << run.logs;
-  for (const char* line :
-       {"App [Info] The crate model has turned for 30 frames.", "App [Info] The canvas has been drawn 30 times."})
-    EXPECT_LT(IndexOf(lines, line), quit) << line << "\n" << run.logs;
+  ASSERT_GE(xs.size(), 3u) << all;
+  EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end())) << all;
+  EXPECT_GT(xs.back(), xs.front() + 100) << all;
+  EXPECT_EQ(all.find("on the keyboard"), std::string::npos) << all;
 }
 
-TEST(Run, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) { ExpectTheGameSampleDraws(RunTav("game")); }
-
-TEST(UnderX, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
-  ExpectTheGameSampleDraws(RunTav("game"));
-}
+TEST(Run, TheGameSamplePlaysItselfAndQuits) { ExpectTheGameSamplePlays(RunTav("game")); }
 
 // A machine so loaded that the sample gets no time for seconds after its
-// first frame (here it is stopped for 3.5 s): it still draws what it shows
-// before it ends, rather than ending when a fixed time has passed.
-TEST(Run, TheGameSampleDrawsWhatItShowsWhenTheMachineHoldsItBack) {
+// scene was created (here it is stopped for 3.5 s): the demo still plays to
+// its end, each step waiting for the one before, rather than the run ending
+// when a fixed time has passed.
+TEST(Run, TheGameSamplePlaysToItsEndWhenTheMachineHoldsItBack) {
   const std::string folder = NewFolder();
   std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/game/app.tav", folder + "/app.tav");
   int pid = tavtest::SpawnChild(
       {"/bin/sh", "-c", "cd \"$1\" && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$2\"", "sh", folder, TAV_BINARY},
       folder + "/out.txt");
   std::string failure;
-  const bool drawing = tavtest::AwaitChild(
-      pid,
-      [&] { return LogsIn(folder).find(" App [Info] Drawing into an OpenGL.RenderContext: ") != std::string::npos; },
+  const bool created = tavtest::AwaitChild(
+      pid, [&] { return LogsIn(folder).find(" App [Info] Game: scene Level created.") != std::string::npos; },
       std::chrono::seconds(60), std::chrono::milliseconds(20), "the game sample", folder + "/out.txt", failure);
   TavRun run;
-  if (drawing) {
+  if (created) {
     kill(pid, SIGSTOP);
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     kill(pid, SIGCONT);
@@ -1051,8 +1046,8 @@ TEST(Run, TheGameSampleDrawsWhatItShowsWhenTheMachineHoldsItBack) {
   run.output = TAV::ReadFile(folder + "/out.txt");
   run.logs = LogsIn(folder);
   std::filesystem::remove_all(folder);
-  ASSERT_TRUE(drawing) << failure;
-  ExpectTheGameSampleDraws(run);
+  ASSERT_TRUE(created) << failure;
+  ExpectTheGameSamplePlays(run);
 }
 
 // The Game plug-in starts on the window's OpenGL canvas: the log holds the
@@ -2451,37 +2446,102 @@ TEST_F(GameStartUnderX, EscapeOnTheActiveWindowQuitsThroughItsKeybind) {
 
 namespace {
 
-// The widgets sample on the display: while its tour runs, the screenshot
+// A packed sample on the display: once its log holds a line, the screenshot
 // tool that scripts/run-sample uses writes a PNG of the screen, whose part
-// under the sample's window holds many colours; the run ends as it does
+// under the sample's window (found by its caption) holds many colours; the
+// run's result is answered for the sample's own checks.
+class SampleUnderX : public tavtest::X11Fixture {
+ protected:
+  TavRun RunShowingItsWindow(const std::string& sample, const char* line, const char* caption) {
+    const std::string folder = NewFolder();
+    std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/" + sample + "/app.tav", folder + "/app.tav");
+    TavInBackground tav([&] { return RunTavIn(folder, {}, true, 60); });
+    // The other process takes its time to start.
+    tav.WaitUntil(1000, [&] { return LogsIn(folder).find(line) != std::string::npos; });
+    const std::uint64_t window = FindXWindow(caption);
+    EXPECT_TRUE(window && IsMapped(window));
+    const std::string shot = tavtest::MakeTemporaryFolder("tav-e2e-shot") + "/" + sample + ".png";
+    platform::sys::SetSpawner(nullptr);
+    EXPECT_EQ(platform::sys::SpawnAndWait({TAVSHOT_BINARY, shot}, false), 0);
+    platform::ui::Surface screen;
+    EXPECT_TRUE(tavtest::ReadPng(shot, screen));
+    std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
+    if (window && screen.width > 0) {
+      const platform::ui::Point at = ScreenPosition(window);
+      const platform::ui::Size size = XSize(window);
+      std::set<platform::ui::Pixel> colours;
+      for (int y = std::max(at.y, 0); y < std::min(at.y + size.height, screen.height); ++y)
+        for (int x = std::max(at.x, 0); x < std::min(at.x + size.width, screen.width); ++x)
+          colours.insert(screen.pixels[static_cast<size_t>(y) * screen.width + x]);
+      EXPECT_GT(colours.size(), 8u);
+    }
+    return tav.Join();
+  }
+};
+
+// The widgets sample, shot while its tour runs (its first tour line comes
+// about half a second after the window opened); the run ends as it does
 // headless.
-class WidgetsUnderX : public tavtest::X11Fixture {};
+class WidgetsUnderX : public SampleUnderX {};
 
 TEST_F(WidgetsUnderX, TheSampleRunsOnTheDisplayAndTheScreenshotShowsItsWindow) {
+  ExpectTheWidgetsTour(RunShowingItsWindow("widgets", " Tour: ", "Widgets"));
+}
+
+// The game sample, shot once the actor has collected the coin (the floor,
+// the actor and the label over the cleared canvas); the run ends as it does
+// headless.
+class GameSampleUnderX : public SampleUnderX {};
+
+TEST_F(GameSampleUnderX, TheGameSamplePlaysItselfAndQuits) {
+  ExpectTheGameSamplePlays(RunShowingItsWindow("game", " Game: the coin collected", "Arena"));
+}
+
+// A player's keys on the focused window: the right arrow, held, plays
+// "Walk" and walks the actor right; its release plays "Idle"; the demo
+// stops and the run no longer quits by itself, so Escape ends it.
+TEST_F(GameSampleUnderX, TheRightArrowWalksTheActorAndEscapeQuits) {
   const std::string folder = NewFolder();
-  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/widgets/app.tav", folder + "/app.tav");
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/game/app.tav", folder + "/app.tav");
   TavInBackground tav([&] { return RunTavIn(folder, {}, true, 60); });
-  // The log holds its first tour line about half a second after the window
-  // opened; the other process takes its time to start.
-  tav.WaitUntil(1000, [&] { return LogsIn(folder).find(" Tour: ") != std::string::npos; });
-  const std::uint64_t window = FindXWindow("Widgets");
+  const auto logged = [&](const char* line) { return LogsIn(folder).find(line) != std::string::npos; };
+  tav.WaitUntil(1000, [&] { return logged(" Game: scene Level created."); });
+  const std::uint64_t window = FindXWindow("Arena");
   EXPECT_TRUE(window && IsMapped(window));
-  const std::string shot = tavtest::MakeTemporaryFolder("tav-e2e-shot") + "/widgets.png";
-  platform::sys::SetSpawner(nullptr);
-  EXPECT_EQ(platform::sys::SpawnAndWait({TAVSHOT_BINARY, shot}, false), 0);
-  platform::ui::Surface screen;
-  EXPECT_TRUE(tavtest::ReadPng(shot, screen));
-  std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
-  if (window && screen.width > 0) {
-    const platform::ui::Point at = ScreenPosition(window);
-    const platform::ui::Size size = XSize(window);
-    std::set<platform::ui::Pixel> colours;
-    for (int y = std::max(at.y, 0); y < std::min(at.y + size.height, screen.height); ++y)
-      for (int x = std::max(at.x, 0); x < std::min(at.x + size.width, screen.width); ++x)
-        colours.insert(screen.pixels[static_cast<size_t>(y) * screen.width + x]);
-    EXPECT_GT(colours.size(), 8u);
+  if (window) {
+    const std::uint64_t kRight = 0xff53, kEscape = 0xff1b;  // XK_Right, XK_Escape
+    // The game reads the keyboard's state at its polls: each key is held
+    // until the line it leads to is logged.
+    FakeKey(kRight, true);
+    tav.WaitUntil(1000, [&] { return logged(" Game: Right pressed on the keyboard."); });
+    tav.WaitUntil(100);
+    FakeKey(kRight, false);
+    tav.WaitUntil(1000, [&] { return logged(" Game: Right released on the keyboard."); });
+    FakeKey(kEscape, true);
+    tav.WaitUntil(1000, [&] { return tav.Ended(); });
+    FakeKey(kEscape, false);
+    if (!tav.Ended()) SendDeleteWindow(window);
   }
-  ExpectTheWidgetsTour(tav.Join());
+  const TavRun run = tav.Join();
+  ExpectACleanRun(run);
+  std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  long previous = -1;
+  for (const char* line : {"App [Info] Game: Right pressed on the keyboard.", "App [Info] Game: Walk played.",
+                           "App [Info] Game: Right released on the keyboard.", "App [Info] Game: Idle played.",
+                           "App [Info] Game: Escape pressed: quitting."}) {
+    const long index = IndexOf(lines, line);
+    EXPECT_LT(index, end) << line << "\n" << run.logs;
+    EXPECT_GT(index, previous) << line << "\n" << run.logs;
+    previous = index;
+  }
+  // The release logs where the actor stands: right of its start at -160.
+  float x = 0, y = 0;
+  const long released = IndexOf(lines, "App [Info] Game: Idle played.");
+  ASSERT_LT(released + 1, end) << run.logs;
+  ASSERT_EQ(std::sscanf(lines[released + 1].c_str(), "App [Info] Game: the actor at (%f, %f).", &x, &y), 2) << run.logs;
+  EXPECT_GT(x, -160.f) << run.logs;
+  EXPECT_EQ(run.logs.find("ten seconds have passed"), std::string::npos) << run.logs;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ name=$(basename "$PWD")
 mkdir -p Logs
 case "$name" in
   widgets) line=" App [Info] Tour: selected Grüße." ;;
-  game) line=" App [Info] The crate model has turned for 30 frames." ;;
+  game) line=" App [Info] Game: the coin collected at (" ;;
   *) line=" App [Info] The $name sample ran." ;;
 esac
 if [ "${SILENT:-}" != "$name" ]; then echo "2024-06-02 19:10:44$line" >>Logs/run.log; fi
@@ -69,7 +69,7 @@ expect 0 "" "The screenshot of the widgets sample: $work/build/samples/widgets.p
 # The game sample never logs its line; tavshot fails on the widgets sample.
 expect 1 "SILENT=game UNSHOT=widgets.png" \
   "The screenshot of the widgets sample is missing: tavshot did not write it." \
-  "The screenshot of the game sample is missing: its log never held \" App [Info] The crate model has turned for 30 frames.\"." \
+  "The screenshot of the game sample is missing: its log never held \" App [Info] Game: the coin collected at (\"." \
   "Missing screenshots:" "build/samples/widgets.png (the widgets sample: tavshot did not write it)" \
   "build/samples/game.png (the game sample: its log never held"
 
