@@ -12,7 +12,7 @@ struct KeptBlocksEnd {
       while (KeptBlocks::Free* block = lists.heads[size]) {
         ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * KeptBlocks::kStep);
         lists.heads[size] = block->next;
-        ::operator delete(block, (size + 1) * KeptBlocks::kStep);
+        ::operator delete(block);
       }
       lists.counts[size] = 0;
     }

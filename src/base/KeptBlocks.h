@@ -49,7 +49,7 @@ class KeptBlocks {
         StartKeeping();
         return Give(block, bytes);
       }
-      return ::operator delete(block, (size + 1) * kStep);
+      return ::operator delete(block);
     }
     lists.heads[size] = ::new (block) Free{lists.heads[size]};
     ++lists.counts[size];
