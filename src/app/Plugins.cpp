@@ -12,6 +12,7 @@
 #include "plugins/console/Registration.h"
 #include "plugins/qrcode/Registration.h"
 #include "plugins/openai/Registration.h"
+#include "plugins/physicsbox2d/Registration.h"
 
 namespace TAV {
 
@@ -28,7 +29,7 @@ const PluginRegistration kPlugins[] = {
     {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", Audio::Preregister, Audio::Register, Audio::End},
     {"Game", Game::Preregister, Game::Register, Game::End},
-    {"PhysicsBox2D", nullptr, nullptr},
+    {"PhysicsBox2D", PhysicsBox2D::Preregister, PhysicsBox2D::Register},
     {"PhysicsJolt", nullptr, nullptr},
     {"DatabaseMySQL", DatabaseMySQL::Preregister, DatabaseMySQL::Register},
     {"TOTP", TOTP::Preregister, TOTP::Register},
