@@ -12,6 +12,7 @@
 #include "plugins/console/Registration.h"
 #include "plugins/qrcode/Registration.h"
 #include "plugins/openai/Registration.h"
+#include "plugins/physicsjolt/Registration.h"
 
 namespace TAV {
 
@@ -29,7 +30,7 @@ const PluginRegistration kPlugins[] = {
     {"Audio", Audio::Preregister, Audio::Register, Audio::End},
     {"Game", Game::Preregister, Game::Register, Game::End},
     {"PhysicsBox2D", nullptr, nullptr},
-    {"PhysicsJolt", nullptr, nullptr},
+    {"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register},
     {"DatabaseMySQL", DatabaseMySQL::Preregister, DatabaseMySQL::Register},
     {"TOTP", TOTP::Preregister, TOTP::Register},
     {"OpenAI", OpenAI::Preregister, OpenAI::Register},
