@@ -13,6 +13,7 @@
 #include "plugins/qrcode/Registration.h"
 #include "plugins/openai/Registration.h"
 #include "plugins/physicsbox2d/Registration.h"
+#include "plugins/physicsjolt/Registration.h"
 
 namespace TAV {
 
@@ -30,7 +31,7 @@ const PluginRegistration kPlugins[] = {
     {"Audio", Audio::Preregister, Audio::Register, Audio::End},
     {"Game", Game::Preregister, Game::Register, Game::End},
     {"PhysicsBox2D", PhysicsBox2D::Preregister, PhysicsBox2D::Register},
-    {"PhysicsJolt", nullptr, nullptr},
+    {"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register},
     {"DatabaseMySQL", DatabaseMySQL::Preregister, DatabaseMySQL::Register},
     {"TOTP", TOTP::Preregister, TOTP::Register},
     {"OpenAI", OpenAI::Preregister, OpenAI::Register},

@@ -89,6 +89,7 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",
     // plugins
     "plugins/mysql", "plugins/totp", "plugins/console", "plugins/qrcode", "plugins/audio", "plugins/openai",
+    "plugins/physicsjolt",
     // app
     "app"};
 
