@@ -150,6 +150,23 @@ void UnregisteredPlugin::RegisterWhole() {
   mEntries = log.Entries();
 }
 
+void UnregisteredPlugin::ExpectWholeTable(const char* top, const std::string& file, TableCounts counts) {
+  for (const Root::LogEntry& entry : mEntries) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+  const TAV::RegistrationTable* table = mPlugin.registrar().CurrentTable();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(TableLines(*table, *mAPI, [](const TAV::RegistrationRow&) { return std::string("STEP ?"); }),
+            ExpectedTableLines(file));
+  const ScopeRows rows = CountRowsByScope(*table);
+  const BoundNodes bound = CountBoundNodes(mAPI->Find(top));
+  EXPECT_EQ(bound.flagged, rows.held);
+  const TableCounts found{rows.lookups, rows.held, bound.invokers, bound.functions, bound.setters};
+  EXPECT_EQ(found, counts) << "rows " << found.rows << ", kept " << found.kept << ", invokers " << found.invokers
+                           << ", functions " << found.functions << ", setters " << found.setters;
+  VisitNodesBelow(mAPI->Find(top), [](const TAV::StrongPtr<Root::APINode>& node) {
+    for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << node->Func_GetURI() << ": " << issue;
+  });
+}
+
 void UnregisteredPlugin::ExpectMissingNodeStops(const char* removed, const char* bound, const char* unbound) {
   RemoveNode(mAPI, removed);
   mPlugin.steps.preregister();

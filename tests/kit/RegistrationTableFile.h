@@ -75,6 +75,19 @@ class UnregisteredPlugin : public PluginHost {
   void RegisterWhole();
   std::vector<Root::LogEntry> mEntries;
 
+  // The counts of a whole table without steps or callback entries: its node
+  // rows, those kept (flagged registered, the others are accessor nodes), and
+  // the nodes below the namespace holding a native invoker, a script function
+  // and a setter.
+  struct TableCounts {
+    size_t rows = 0, kept = 0, invokers = 0, functions = 0, setters = 0;
+    bool operator==(const TableCounts&) const = default;
+  };
+  // RegisterWhole's table below the namespace `top`: its rows equal the table
+  // file's (below tests/), its counts are `counts`, nothing was logged at
+  // Warning or above, and every node below `top` passes the node check.
+  void ExpectWholeTable(const char* top, const std::string& file, TableCounts counts);
+
   // A death test: without the node `removed` the table stops at its row,
   // the only one named missing, with `bound` (a row before it) holding its
   // script function and `unbound` (a row after it) not.
