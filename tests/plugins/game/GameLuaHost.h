@@ -1,8 +1,12 @@
 #pragma once
 // The Game plug-in beside the runtime's own on a live script host
 // (kit/PluginHost.h): the Root, GUI, OpenGL and Game descriptions
-// registered in start-up's order, every handle filled again afterwards.
+// registered in start-up's order, then the further plug-ins given (a physics
+// back-end's), every handle filled again afterwards.
+#include <vector>
+
 #include "kit/PluginHost.h"
+#include "kit/RegistrationTableFile.h"
 #include "plugins/game/registration/Registration.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/opengl/registration/Registration.h"
@@ -18,10 +22,8 @@ struct LuaCase {
 
 class GameLuaHost : public PluginHost {
  protected:
-  GameLuaHost()
-      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register},
-                        {"OpenGL", OpenGL::Preregister, OpenGL::Register},
-                        {"Game", Game::Preregister, Game::Register}}) {}
+  explicit GameLuaHost(std::vector<RegisteredPlugin> further = {})
+      : PluginHost("", Steps(further)), mFurther(std::move(further)) {}
   // Runs each chunk and compares the error it raised.
   void ExpectLua(std::initializer_list<LuaCase> cases) {
     for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
@@ -31,7 +33,18 @@ class GameLuaHost : public PluginHost {
     GUI::Registrar().FillHandles();
     OpenGL::Registrar().FillHandles();
     Game::Registrar().FillHandles();
+    for (const RegisteredPlugin& plugin : mFurther) plugin.registrar().FillHandles();
   }
+
+ private:
+  static std::vector<TAV::PluginRegistration> Steps(const std::vector<RegisteredPlugin>& further) {
+    std::vector<TAV::PluginRegistration> steps = {{"GUI", GUI::Preregister, GUI::Register},
+                                                  {"OpenGL", OpenGL::Preregister, OpenGL::Register},
+                                                  {"Game", Game::Preregister, Game::Register}};
+    for (const RegisteredPlugin& plugin : further) steps.push_back(plugin.steps);
+    return steps;
+  }
+  std::vector<RegisteredPlugin> mFurther;
 };
 
 }  // namespace tavtest
