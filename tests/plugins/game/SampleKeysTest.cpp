@@ -48,7 +48,7 @@ bool SampleLogged(const LogCapture& log, const std::string& line) {
 // the scene is created the right arrow goes down before the demo's first
 // step, so the keyboard plays alone; once "Walk" is played it stays down for
 // a fifth of a second of frames, then comes up; once "Idle" is played,
-// Escape quits. A run that does not get there within two minutes of frames
+// Escape quits. A run that does not get there within half a minute of frames
 // is ended.
 class SamplePlayer {
  public:
@@ -73,7 +73,7 @@ class SamplePlayer {
         break;
     }
     if (!mStart) mStart = now;
-    if (!mGaveUp && now - mStart > 120'000'000'000) {
+    if (!mGaveUp && now - mStart > 30'000'000'000) {
       mGaveUp = true;
       TAV::MainLoop::PostQuit();
     }
@@ -101,8 +101,8 @@ int RunSampleMain() {
 }
 
 // The right arrow, pressed through the window system, plays "Walk" and
-// walks the actor right at each frame it is held; its release plays "Idle"
-// with the actor right of where it started (-160); Escape quits cleanly.
+// walks the actor right while it is held; its release plays "Idle" with the
+// actor right of where it started (-160); Escape quits cleanly.
 // The demo never plays (its presses come from the cursor).
 TEST(GameSampleInProcess, TheRightArrowWalksTheActorAndItsReleasePlaysIdle) {
   const std::string folder = MakeTemporaryFolder("game-sample");
@@ -144,12 +144,13 @@ TEST(GameSampleInProcess, TheRightArrowWalksTheActorAndItsReleasePlaysIdle) {
     EXPECT_GT(index, previous) << line << "\n" << all;
     previous = index;
   }
-  // The release says where the actor stands: a fifth of a second's walk at
-  // 120 units a second from -160, on the floor's line.
+  // The release says where the actor stands: held for more than a fifth of
+  // a second, at 120 units a second, it went more than 24 units right of
+  // -160, on the floor's line.
   ASSERT_LT(previous + 1, static_cast<long>(lines.size())) << all;
   float x = 0, y = 0;
   ASSERT_EQ(std::sscanf(lines[previous + 1].c_str(), "the actor at (%f, %f).", &x, &y), 2) << all;
-  EXPECT_GT(x, -160.f + 20) << all;
+  EXPECT_GT(x, -160.f + 24) << all;
   EXPECT_EQ(y, -64.f) << all;
   EXPECT_EQ(all.find("on the cursor"), std::string::npos) << all;
   EXPECT_NE(all.find("Escape pressed: quitting."), std::string::npos) << all;
