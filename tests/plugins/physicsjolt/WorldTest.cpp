@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PhysicsJoltFixture.h"
+#include "kit/ArityCheck.h"
 #include "kit/LogCapture.h"
 #include "model/log/SystemLogOptions.h"
 #include "plugins/game/scene/View.h"
@@ -66,6 +67,20 @@ class PhysicsJoltWorld : public PhysicsJoltAPI {
 };
 
 // ---- Start-up and world ----
+
+TEST_F(PhysicsJoltWorld, EveryDescribedMemberIsBoundByItsTable) {
+  const TAV::RegistrationTable* table = PhysicsJolt::Registrar().CurrentTable();
+  ASSERT_TRUE(table);
+  for (const TAV::HeldRow& held : table->Held()) {
+    ASSERT_TRUE(*held.handle) << held.name;
+    EXPECT_TRUE((*held.handle)->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << held.name;
+  }
+  const std::span<const TAV::BindingEntry> entries = PhysicsJolt::Registrar().Entries();
+  EXPECT_EQ(ArityProblems(entries), std::vector<std::string>());
+  EXPECT_EQ(GeneratedNodeProblems(table->Rows(), entries), std::vector<std::string>());
+  EXPECT_TRUE(Physics::sType.lock());
+  EXPECT_TRUE(PhysicsJolt::BodyUserData::sType.lock());
+}
 
 TEST_F(PhysicsJoltWorld, ANewBackEndHasTheDefaultGravityIsUnlockedAndOwesNoTime) {
   const StrongPtr<Physics> physics = Physics::Func__New();
