@@ -171,6 +171,7 @@ void Physics::Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) {
   const Motion motion = MotionOf(*object);
   LogRegistration(*object, motion, placement.position);
 
+  // A body of another world stays there; the object's handle names the new one.
   if (Body* earlier = BodyOf(*object)) {
     object->mBody = nullptr;
     DestroyBody(earlier);
@@ -201,6 +202,7 @@ void Physics::Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) {
   info.m_linearDamping = object->m_PhysicsVelocityDamping;
   info.m_angularDamping = object->m_PhysicsRotationDamping;
   auto* body = new Body(info, std::move(shapes.compound), std::move(shapes.children));
+  body->mWorld = mPhysicsSystem;
   Configure(*body, *object, motion, shapes);
 
   auto* record = new BodyUserData();
@@ -213,9 +215,12 @@ void Physics::Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) {
 }
 
 void Physics::DestroyBody(Body* body) {
-  if (!body) return;
+  if (body && mPhysicsSystem && body->mWorld == mPhysicsSystem) RemoveBody(body);
+}
+
+void Physics::RemoveBody(Body* body) {
   if (mCollisionListener) mCollisionListener->DropBody(body);
-  if (mPhysicsSystem) mPhysicsSystem->world.removeRigidBody(body);
+  mPhysicsSystem->world.removeRigidBody(body);
   if (BodyUserData* record = body->UserData()) {
     // The object's handle goes with the body it names.
     if (const TAV::StrongPtr<Game::Object> object = record->m_Object.lock())
@@ -228,8 +233,9 @@ void Physics::DestroyBody(Body* body) {
 void Physics::Func_UnregisterObject(const TAV::StrongPtr<Game::Object>& object) {
   if (!object) return;
   Body* body = BodyOf(*object);
+  if (!body || !mPhysicsSystem || body->mWorld != mPhysicsSystem) return;
   object->mBody = nullptr;
-  DestroyBody(body);
+  RemoveBody(body);
 }
 
 void Physics::Func_UnregisterBody(Game::PhysicsBody body) { DestroyBody(BodyOfHandle(body)); }

@@ -574,6 +574,36 @@ TEST_F(PhysicsJoltWorld, ALentBodyIsRemovedWithItsRecord) {
   mPhysics->Func_UnregisterBody(nullptr);
 }
 
+TEST_F(PhysicsJoltWorld, ABackEndLeavesTheBodiesOfOtherWorldsAlone) {
+  // A script can hand one object to two back-ends: each keeps its own body
+  // and never removes the other's.
+  const StrongPtr<Game::Actor> actor = Added("Twice", {Box(Vector3(1, 1, 1))});
+  const Game::PhysicsBody first = actor->mBody;
+  StrongPtr<Physics> other = Physics::Func__New();
+  other->Func_RegisterObject(actor);
+  ASSERT_NE(actor->mBody, nullptr);
+  EXPECT_NE(actor->mBody, first);
+  EXPECT_EQ(BulletWorld().getNumCollisionObjects(), 1);
+  EXPECT_EQ(other->TheWorld().world.getNumCollisionObjects(), 1);
+  // This back-end's unregistration and lent-body removal find another
+  // world's body and leave it.
+  mPhysics->Func_UnregisterObject(actor);
+  mPhysics->Func_UnregisterBody(actor->mBody);
+  EXPECT_EQ(other->TheWorld().world.getNumCollisionObjects(), 1);
+  EXPECT_NE(actor->mBody, nullptr);
+  // Registering here again gives a body of this world; the other keeps its.
+  mPhysics->Func_RegisterObject(actor);
+  EXPECT_EQ(BulletWorld().getNumCollisionObjects(), 2);
+  EXPECT_EQ(other->TheWorld().world.getNumCollisionObjects(), 1);
+  other->Func_UnregisterObject(actor);
+  EXPECT_NE(actor->mBody, nullptr);
+  other = nullptr;
+  EXPECT_NE(actor->mBody, nullptr);
+  mPhysics->Func_UnregisterObject(actor);
+  EXPECT_EQ(actor->mBody, nullptr);
+  EXPECT_EQ(BulletWorld().getNumCollisionObjects(), 1);
+}
+
 TEST_F(PhysicsJoltWorld, ABodyPastTheWorldsLimitIsRefusedAndTheObjectKeepsNone) {
   Physics::sBodyLimit = 3;
   std::vector<StrongPtr<Game::Actor>> actors;
