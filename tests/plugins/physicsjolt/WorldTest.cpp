@@ -10,6 +10,7 @@
 #include "PhysicsJoltFixture.h"
 #include "kit/ArityCheck.h"
 #include "kit/LogCapture.h"
+#include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
 #include "plugins/game/scene/View.h"
 #include "plugins/physicsjolt/World.h"
@@ -78,8 +79,15 @@ TEST_F(PhysicsJoltWorld, EveryDescribedMemberIsBoundByItsTable) {
   const std::span<const TAV::BindingEntry> entries = PhysicsJolt::Registrar().Entries();
   EXPECT_EQ(ArityProblems(entries), std::vector<std::string>());
   EXPECT_EQ(GeneratedNodeProblems(table->Rows(), entries), std::vector<std::string>());
-  EXPECT_TRUE(Physics::sType.lock());
   EXPECT_TRUE(PhysicsJolt::BodyUserData::sType.lock());
+  // A scene resource makes its back-end from the class node: a Game.Physics
+  // with its world.
+  const StrongPtr<Root::APINode> type = Physics::sType.lock();
+  ASSERT_TRUE(type);
+  EXPECT_TRUE(type->Func_IsA(Game::Physics::sType.lock()));
+  const StrongPtr<Physics> made = TAV::DynamicCast<Physics>(type->Func_New());
+  ASSERT_TRUE(made);
+  EXPECT_NE(made->mPhysicsSystem, nullptr);
 }
 
 TEST_F(PhysicsJoltWorld, ANewBackEndHasTheDefaultGravityIsUnlockedAndOwesNoTime) {
