@@ -408,6 +408,27 @@ TEST_F(PhysicsJoltWorld, SpheresAndCapsulesKeepTheirRadiusAndCylinderAlongY) {
   EXPECT_NEAR(top.z(), 0.f, 1e-4f);
 }
 
+TEST_F(PhysicsJoltWorld, ACapsulesCylinderRunsBetweenItsPointsInEveryDirection) {
+  const Vector3 cases[] = {Vector3(4, 0, 0), Vector3(0, 0, 4), Vector3(0, -4, 0), Vector3(2, 2, 1), Vector3(-1, 3, -2)};
+  for (const Vector3& b : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<float>{b.m_X, b.m_Y, b.m_Z}));
+    const Vector3 a(1, 1, 1);
+    const Vector3 end = Vector3::Func_Add(a, b);
+    const StrongPtr<Game::Actor> actor = Added("Capsule", {Capsule(1.f, a, end)});
+    const Body* body = BodyOf(actor);
+    ASSERT_NE(body, nullptr);
+    const auto* capsule = static_cast<const btCapsuleShape*>(Child(*body, 0));
+    const float half = capsule->getHalfHeight();
+    const btVector3 top = ChildTransform(*body, 0) * btVector3(0, half, 0);
+    const btVector3 bottom = ChildTransform(*body, 0) * btVector3(0, -half, 0);
+    // One end at each point, whichever way round.
+    const float straight = (top - PhysicsJolt::ToBullet(end)).length() + (bottom - PhysicsJolt::ToBullet(a)).length();
+    const float crossed = (top - PhysicsJolt::ToBullet(a)).length() + (bottom - PhysicsJolt::ToBullet(end)).length();
+    EXPECT_LT(std::min(straight, crossed), 1e-4f);
+    mScene->Func__Remove_Children(actor);
+  }
+}
+
 TEST_F(PhysicsJoltWorld, ShapesTooSmallAreLeftOutAndABodyOfNoneIsNoBody) {
   // A box flat in Z is kept by the shape list but has no half extent here;
   // after it, the object without any shape loses its earlier body.
