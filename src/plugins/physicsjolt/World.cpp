@@ -11,9 +11,9 @@ btDefaultCollisionConfiguration& SharedCollisionConfiguration() {
   return *sConfiguration;
 }
 
-// The library's allocator, factory, type registration, scratch memory and
-// worker threads of the named library all come down to the one shared
-// configuration here; a second call finds it made.
+// Bullet has no allocator, factory, type registration, scratch memory or
+// worker pool to start: start-up comes down to the one shared
+// configuration, and a second call finds it made.
 void Func_PluginInit() { SharedCollisionConfiguration(); }
 
 void Func_PluginTerminate() {}
@@ -33,8 +33,7 @@ const char* BroadPhaseLayers::GetBroadPhaseLayerName(uint8_t layer) {
 
 bool ObjectPairFilter(uint16_t first, uint16_t second) {
   if (first == kLayerNonMoving) return second == kLayerMoving;
-  if (first == kLayerMoving) return second == kLayerNonMoving || second == kLayerMoving;
-  return false;
+  return first == kLayerMoving;
 }
 
 bool ObjectVsBroadPhaseFilter(uint16_t objectLayer, uint8_t broadPhaseLayer) {

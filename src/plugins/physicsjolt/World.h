@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/physicsjolt/Conversions.h"
 #include "plugins/physicsjolt/Physics.h"
 
 namespace PhysicsJolt {
@@ -33,11 +34,12 @@ struct World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // First, so that it outlives the pair cache that asks it.
+  LayerPairFilter filter;
   btDbvtBroadphase broadphase;
   btCollisionDispatcher dispatcher;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
-  LayerPairFilter filter;
 };
 
 // A body, its shapes and what Bullet has no setting for. The user pointer
@@ -56,6 +58,9 @@ class Body : public btRigidBody {
   // Clamped after every sub-step: Bullet has no such limits.
   float mMaxLinearVelocity = 500.f;
   float mMaxAngularVelocity = 47.12389f;
+  // The world the body was made for: a back-end leaves the bodies of other
+  // worlds alone (a script can register one object with two back-ends).
+  const World* mWorld = nullptr;
 
  private:
   // The root shape (a compound) and its children, owned.
