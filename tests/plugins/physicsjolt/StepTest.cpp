@@ -504,6 +504,111 @@ TEST_F(PhysicsJoltStep, AScaleChangeBuildsTheBodyFromTheObjectsOwnScale) {
   EXPECT_EQ(mPhysics->Func_GetScale(cube), Vector3(2.f, 3.f, 4.f));
 }
 
+// ---- Contacts ----
+
+TEST_F(PhysicsJoltStep, ABodyOfTwoBoxesLandingStartsOneCollision) {
+  Floor();
+  const ObjectPtr pair = Add(Shaped("Pair",
+                                    {Box(Vector3(1.f, 1.f, 1.f), 0.f, Vector3(-1.f, 0.f, 0.f)),
+                                     Box(Vector3(1.f, 1.f, 1.f), 0.f, Vector3(1.f, 0.f, 0.f))},
+                                    Vector3(0.f, 1.f, 0.f)));
+  Frames(120);
+  EXPECT_EQ(TouchingManifolds(pair, mScene->m_Children[0]), 2);
+  EXPECT_EQ(TakeSortedPairs(true), std::vector<std::string>{"Floor+Pair"});
+  EXPECT_TRUE(TakePairs(false).empty());
+}
+
+TEST_F(PhysicsJoltStep, OneOfTwoSubShapePairsGoingEndsNothingTheLastEndsTheCollision) {
+  // Two pads, one body, and a plank lying across both.
+  const ObjectPtr pads = Add(Shaped("Pads",
+                                    {Box(Vector3(1.f, 1.f, 1.f), 0.f, Vector3(-2.f, 0.f, 0.f)),
+                                     Box(Vector3(1.f, 1.f, 1.f), 0.f, Vector3(2.f, 0.f, 0.f))},
+                                    Vector3(0.f, -0.5f, 0.f), Enum_PhysicsType::E_Static));
+  // It stays level: it only moves.
+  const ObjectPtr plank = Shaped("Plank", {Box(Vector3(6.f, 1.f, 1.f))}, Vector3(0.f, 0.5f, 0.f));
+  plank->m_PhysicsRotate = Root::Enum_Axes{};
+  Add(plank);
+  Frames(60);
+  ASSERT_EQ(TouchingManifolds(plank, pads), 2);
+  EXPECT_EQ(TakeSortedPairs(true), std::vector<std::string>{"Pads+Plank"});
+
+  // Over the right pad alone.
+  mPhysics->Func_SetPosition(plank, Vector3(4.f, Origin(plank).m_Y, 0.f));
+  Frames(10);
+  ASSERT_EQ(TouchingManifolds(plank, pads), 1);
+  EXPECT_TRUE(TakePairs(true).empty());
+  EXPECT_TRUE(TakePairs(false).empty());
+
+  // Over neither.
+  mPhysics->Func_SetPosition(plank, Vector3(20.f, Origin(plank).m_Y, 0.f));
+  Frames(10);
+  EXPECT_EQ(TouchingManifolds(plank, pads), 0);
+  EXPECT_TRUE(TakePairs(true).empty());
+  EXPECT_EQ(TakeSortedPairs(false), std::vector<std::string>{"Pads+Plank"});
+}
+
+TEST_F(PhysicsJoltStep, ABodyUnregisteredWhileTouchingEndsNothing) {
+  Floor();
+  const ObjectPtr cube = Cube("Cube", Vector3(0.f, 0.5f, 0.f));
+  Frames(10);
+  EXPECT_EQ(TakeSortedPairs(true), std::vector<std::string>{"Cube+Floor"});
+  const std::function<void()> removals[] = {
+      [&] { mPhysics->Func_UnregisterObject(cube); },
+      // As the scene hands over the body of an object that left it while
+      // the world was locked.
+      [&] {
+        mScene->mPhysicsQueuedUnregisters.push_back(cube->mBody);
+        cube->mBody = nullptr;
+      },
+  };
+  for (const auto& Remove : removals) {
+    Remove();
+    Frames(10);
+    EXPECT_TRUE(TakePairs(false).empty());
+    // Registered again it starts anew.
+    mPhysics->Func_RegisterObject(cube);
+    Frames(10);
+    EXPECT_EQ(TakeSortedPairs(true), std::vector<std::string>{"Cube+Floor"});
+  }
+}
+
+TEST_F(PhysicsJoltStep, EachContactQueuesItsTwoObjectsSideBySideUnderTheScenesLock) {
+  mScene->mPhysicsMutex.mMutex = std::make_unique<std::mutex>();
+  Floor();
+  Cube("A", Vector3(-3.f, 2.f, 0.f));
+  Cube("B", Vector3(0.f, 3.f, 0.f));
+  Cube("C", Vector3(3.f, 1.f, 0.f));
+  Frames(120);
+  EXPECT_EQ(mScene->m_PhysicsQueuedCollisionStarts.size(), 6);
+  EXPECT_EQ(TakeSortedPairs(true), (std::vector<std::string>{"A+Floor", "B+Floor", "C+Floor"}));
+  EXPECT_TRUE(TakePairs(false).empty());
+}
+
+TEST_F(PhysicsJoltStep, ASensorReportsItsContactsAsASolidBodyDoes) {
+  struct Case {
+    bool solid;
+    std::vector<std::string> ends;
+    bool above;  // the floor's top, afterwards
+  };
+  const Case cases[] = {
+      {true, {}, true},
+      // It falls through, touching on its way.
+      {false, {"Ball+Floor"}, false},
+  };
+  for (const Case& c : cases) {
+    const ObjectPtr floor = Floor();
+    const ObjectPtr ball = Shaped("Ball", {Capsule(1.f)}, Vector3(0.f, 2.f, 0.f));
+    ball->m_PhysicsSolid = c.solid;
+    Add(ball);
+    Frames(180);
+    EXPECT_EQ(TakeSortedPairs(true), std::vector<std::string>{"Ball+Floor"}) << c.solid;
+    EXPECT_EQ(TakeSortedPairs(false), c.ends) << c.solid;
+    EXPECT_EQ(Origin(ball).m_Y > 0.f, c.above) << c.solid;
+    mScene->Func__Remove_Children(ball);
+    mScene->Func__Remove_Children(floor);
+  }
+}
+
 TEST_F(PhysicsJoltStep, ASphereDroppedOnAStaticBoxComesToRestOnItsTop) {
   Add(Shaped("Box", {Box(Vector3(4.f, 1.f, 4.f))}, Vector3(), Enum_PhysicsType::E_Static));
   const ObjectPtr ball = Add(Shaped("Ball", {Capsule(1.f)}, Vector3(0.3f, 3.f, -0.2f)));
