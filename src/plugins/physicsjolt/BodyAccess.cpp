@@ -184,6 +184,6 @@ void SetSleeping(Body& body, bool allowed) {
   body.setDeactivationTime(0.f);
 }
 
-void Physics::Func_DrawDebug(const TAV::StrongPtr<OpenGL::RenderContext>&) {}
+void Physics::Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>&) {}
 
 }  // namespace PhysicsJolt
