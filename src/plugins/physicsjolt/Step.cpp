@@ -56,12 +56,15 @@ void Physics::Func_Step() {
   }
 
   m_Time += static_cast<float>(Root::SystemInfo::Get_TickInterval());
-  const int owed = static_cast<int>(std::floor(static_cast<double>(m_Time / kSubStep)));
-  if (owed <= 0) return;
+  // Counted in double: a script may set Time itself, beyond what an int
+  // holds (or to no number, which owes nothing).
+  const double owed = std::floor(static_cast<double>(m_Time / kSubStep));
+  if (!(owed > 0.0)) return;
   m_Time -= static_cast<float>(owed) * kSubStep;
+  const int run = static_cast<int>(std::min(owed, static_cast<double>(kMostSubSteps)));
   btDiscreteDynamicsWorld& world = TheWorld().world;
   m_Updating = true;
-  for (int i = 0; i < std::min(owed, kMostSubSteps); ++i) {
+  for (int i = 0; i < run; ++i) {
     CarryKinematic(world);
     // No sub-steps of Bullet's own: exactly one step of that length.
     world.stepSimulation(kSubStep, 0, kSubStep);

@@ -170,6 +170,18 @@ TEST_F(PhysicsJoltStep, FramesRunWholeSubStepsOfASixtiethAtMostThirtyUpdatingDur
     EXPECT_NEAR(mPhysics->Func_GetVelocity(ball).m_Y, -9.81f * kSubStep * c.subSteps, 1e-3f) << c.frames[0];
     mScene->Func__Remove_Children(ball);
   }
+
+  // Time that a script set beyond any count, or to no number.
+  const float owed[] = {1e30f, std::nanf("")};
+  const int run[] = {30, 0};
+  for (int i = 0; i < 2; ++i) {
+    SubSteps count{mPhysics.Ptr()};
+    World().setInternalTickCallback(CountSubStep, &count);
+    mPhysics->m_Time = owed[i];
+    Frames(1, 0.0);
+    EXPECT_EQ(count.run, run[i]) << owed[i];
+    EXPECT_FALSE(mPhysics->m_Updating);
+  }
 }
 
 TEST_F(PhysicsJoltStep, AStepFirstReleasesTheQueuedBodiesThenRegistersTheQueuedObjectsStillAlive) {
