@@ -584,7 +584,7 @@ TEST_F(PhysicsJoltStep, ABodyUnregisteredWhileTouchingEndsNothing) {
   }
 }
 
-TEST_F(PhysicsJoltStep, EachContactQueuesItsTwoObjectsSideBySideUnderTheScenesLock) {
+TEST_F(PhysicsJoltStep, EachContactQueuesItsTwoObjectsSideBySideInTheScenesStartsWithTheLockInPlace) {
   mScene->mPhysicsMutex.mMutex = std::make_unique<std::mutex>();
   Floor();
   Cube("A", Vector3(-3.f, 2.f, 0.f));
