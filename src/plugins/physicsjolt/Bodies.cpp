@@ -52,28 +52,32 @@ void AddBox(SubShapes& shapes, const Game::ShapeBox& box, const Game::PhysicsSha
   shapes.Add(std::move(shape), position, rotation, 8.f * half.m_X * half.m_Y * half.m_Z, smallest);
 }
 
-// A sphere at PointA, or a capsule along Y from PointA to PointB turned
-// onto the line between them; the radius scaled by the mean of S.X and S.Y.
+// A sphere at PointA, or a capsule whose cylinder runs from PointA to
+// PointB (the length not scaled); the radius scaled by the mean of S.X and
+// S.Y. Bullet's capsule stands along Y: the turn that takes Y onto the line
+// between the points comes first, then the entry's orientation, as a box
+// takes its own orientation before the entry's. (The turn built from a
+// look-at frame and a quarter turn about Z, in the other order, holds only
+// for lines in the XY plane: any other capsule would lie askew of its
+// points, and one along Z has no look-at frame about the up axis Z.)
 void AddCapsule(SubShapes& shapes, const Game::ShapeCapsule& capsule, const Game::PhysicsShape& entry,
                 const Root::Vector3& s) {
   const float r = (capsule.Get_Diameter() * 0.5f) * ((s.m_X + s.m_Y) * 0.5f);
   if (r <= kSmallest) return;
   const float sphereVolume = 4.f / 3.f * kPi * r * r * r;
-  if (capsule.m_Sphere) {
-    const Root::Vector3 position = Root::Vector3::Func_Multiply(Root::Vector3::Func_Add(entry.m_Offset, capsule.Get_PointA()), s);
-    shapes.Add(std::make_unique<btSphereShape>(r), position, entry.m_Orientation, sphereVolume, r);
-    return;
-  }
   const Root::Vector3& a = capsule.Get_PointA();
   const Root::Vector3& b = capsule.Get_PointB();
   const float height = Root::Vector3::Func_Distance(a, b);
+  if (capsule.m_Sphere || !(height > 0.f)) {
+    const Root::Vector3 position = Root::Vector3::Func_Multiply(Root::Vector3::Func_Add(entry.m_Offset, a), s);
+    shapes.Add(std::make_unique<btSphereShape>(r), position, entry.m_Orientation, sphereVolume, r);
+    return;
+  }
   const Root::Vector3 middle = Root::Vector3::Func_Scale(Root::Vector3::Func_Add(a, b), 0.5f);
   const Root::Vector3 position = Root::Vector3::Func_Multiply(Root::Vector3::Func_Add(entry.m_Offset, middle), s);
-  const Root::Vector4 quarter =
-      Root::Vector4::Func_CreateStandardOrientation(static_cast<Root::Enum_StandardOrientation>(2)).Get_Inverted();
-  const Root::Vector4 rotation = Root::Vector4::Func_MultiplyQuaternion(
-      quarter, Root::Vector4::Func_MultiplyQuaternion(Root::Vector4::Func_CreateLookAt(a, b, Root::Vector3(0.f, 0.f, 1.f)),
-                                                      entry.m_Orientation));
+  const btVector3 line = ToBullet(Root::Vector3::Func_Subtract(b, a)) / height;
+  const Root::Vector4 along = FromBullet(shortestArcQuat(btVector3(0.f, 1.f, 0.f), line));
+  const Root::Vector4 rotation = Root::Vector4::Func_MultiplyQuaternion(entry.m_Orientation, along);
   shapes.Add(std::make_unique<btCapsuleShape>(r, height), position, rotation, sphereVolume + kPi * r * r * height, r);
 }
 
@@ -171,6 +175,7 @@ void Physics::Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) {
   const Motion motion = MotionOf(*object);
   LogRegistration(*object, motion, placement.position);
 
+  // A body of another world stays there; the object's handle names the new one.
   if (Body* earlier = BodyOf(*object)) {
     object->mBody = nullptr;
     DestroyBody(earlier);
@@ -201,6 +206,7 @@ void Physics::Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) {
   info.m_linearDamping = object->m_PhysicsVelocityDamping;
   info.m_angularDamping = object->m_PhysicsRotationDamping;
   auto* body = new Body(info, std::move(shapes.compound), std::move(shapes.children));
+  body->mWorld = mPhysicsSystem;
   Configure(*body, *object, motion, shapes);
 
   auto* record = new BodyUserData();
@@ -213,9 +219,12 @@ void Physics::Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) {
 }
 
 void Physics::DestroyBody(Body* body) {
-  if (!body) return;
+  if (body && mPhysicsSystem && body->mWorld == mPhysicsSystem) RemoveBody(body);
+}
+
+void Physics::RemoveBody(Body* body) {
   if (mCollisionListener) mCollisionListener->DropBody(body);
-  if (mPhysicsSystem) mPhysicsSystem->world.removeRigidBody(body);
+  mPhysicsSystem->world.removeRigidBody(body);
   if (BodyUserData* record = body->UserData()) {
     // The object's handle goes with the body it names.
     if (const TAV::StrongPtr<Game::Object> object = record->m_Object.lock())
@@ -228,8 +237,9 @@ void Physics::DestroyBody(Body* body) {
 void Physics::Func_UnregisterObject(const TAV::StrongPtr<Game::Object>& object) {
   if (!object) return;
   Body* body = BodyOf(*object);
+  if (!body || !mPhysicsSystem || body->mWorld != mPhysicsSystem) return;
   object->mBody = nullptr;
-  DestroyBody(body);
+  RemoveBody(body);
 }
 
 void Physics::Func_UnregisterBody(Game::PhysicsBody body) { DestroyBody(BodyOfHandle(body)); }

@@ -20,7 +20,7 @@ Physics::~Physics() {
     // Bodies of objects still registered: the objects' handles would point
     // at freed bodies, so they are cleared with them.
     btCollisionObjectArray& objects = mPhysicsSystem->world.getCollisionObjectArray();
-    while (objects.size() > 0) DestroyBody(static_cast<Body*>(objects[objects.size() - 1]));
+    while (objects.size() > 0) RemoveBody(static_cast<Body*>(objects[objects.size() - 1]));
     delete mPhysicsSystem;
     mPhysicsSystem = nullptr;
   }

@@ -166,7 +166,8 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
   // The body of the object's handle; null without one.
   static Body* BodyOf(const Game::Object& object);
   // Removes the body from the world, lets go of its record and deletes it;
-  // its contact pairs go without an end.
+  // its contact pairs go without an end. A body of another world is left
+  // alone.
   void DestroyBody(Body* body);
 
   // ---- World half's fields ----
@@ -178,6 +179,8 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
  private:
   // The world and the contact bookkeeping, as Constructor makes them.
   void MakeWorld();
+  // DestroyBody's work for a body of this world.
+  void RemoveBody(Body* body);
 
   // ---- Step half's helpers ----
   // After each sub-step: the velocity clamps and the contact comparison.

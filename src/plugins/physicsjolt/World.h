@@ -56,6 +56,9 @@ class Body : public btRigidBody {
   // Clamped after every sub-step: Bullet has no such limits.
   float mMaxLinearVelocity = 500.f;
   float mMaxAngularVelocity = 47.12389f;
+  // The world the body was made for: a back-end leaves the bodies of other
+  // worlds alone (a script can register one object with two back-ends).
+  const World* mWorld = nullptr;
 
  private:
   // The root shape (a compound) and its children, owned.

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "PhysicsJoltFixture.h"
+#include "kit/ArityCheck.h"
 #include "kit/LogCapture.h"
+#include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
 #include "plugins/game/scene/View.h"
 #include "plugins/physicsjolt/World.h"
@@ -66,6 +68,27 @@ class PhysicsJoltWorld : public PhysicsJoltAPI {
 };
 
 // ---- Start-up and world ----
+
+TEST_F(PhysicsJoltWorld, EveryDescribedMemberIsBoundByItsTable) {
+  const TAV::RegistrationTable* table = PhysicsJolt::Registrar().CurrentTable();
+  ASSERT_TRUE(table);
+  for (const TAV::HeldRow& held : table->Held()) {
+    ASSERT_TRUE(*held.handle) << held.name;
+    EXPECT_TRUE((*held.handle)->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << held.name;
+  }
+  const std::span<const TAV::BindingEntry> entries = PhysicsJolt::Registrar().Entries();
+  EXPECT_EQ(ArityProblems(entries), std::vector<std::string>());
+  EXPECT_EQ(GeneratedNodeProblems(table->Rows(), entries), std::vector<std::string>());
+  EXPECT_TRUE(PhysicsJolt::BodyUserData::sType.lock());
+  // A scene resource makes its back-end from the class node: a Game.Physics
+  // with its world.
+  const StrongPtr<Root::APINode> type = Physics::sType.lock();
+  ASSERT_TRUE(type);
+  EXPECT_TRUE(type->Func_IsA(Game::Physics::sType.lock()));
+  const StrongPtr<Physics> made = TAV::DynamicCast<Physics>(type->Func_New());
+  ASSERT_TRUE(made);
+  EXPECT_NE(made->mPhysicsSystem, nullptr);
+}
 
 TEST_F(PhysicsJoltWorld, ANewBackEndHasTheDefaultGravityIsUnlockedAndOwesNoTime) {
   const StrongPtr<Physics> physics = Physics::Func__New();
@@ -385,6 +408,27 @@ TEST_F(PhysicsJoltWorld, SpheresAndCapsulesKeepTheirRadiusAndCylinderAlongY) {
   EXPECT_NEAR(top.z(), 0.f, 1e-4f);
 }
 
+TEST_F(PhysicsJoltWorld, ACapsulesCylinderRunsBetweenItsPointsInEveryDirection) {
+  const Vector3 cases[] = {Vector3(4, 0, 0), Vector3(0, 0, 4), Vector3(0, -4, 0), Vector3(2, 2, 1), Vector3(-1, 3, -2)};
+  for (const Vector3& b : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<float>{b.m_X, b.m_Y, b.m_Z}));
+    const Vector3 a(1, 1, 1);
+    const Vector3 end = Vector3::Func_Add(a, b);
+    const StrongPtr<Game::Actor> actor = Added("Capsule", {Capsule(1.f, a, end)});
+    const Body* body = BodyOf(actor);
+    ASSERT_NE(body, nullptr);
+    const auto* capsule = static_cast<const btCapsuleShape*>(Child(*body, 0));
+    const float half = capsule->getHalfHeight();
+    const btVector3 top = ChildTransform(*body, 0) * btVector3(0, half, 0);
+    const btVector3 bottom = ChildTransform(*body, 0) * btVector3(0, -half, 0);
+    // One end at each point, whichever way round.
+    const float straight = (top - PhysicsJolt::ToBullet(end)).length() + (bottom - PhysicsJolt::ToBullet(a)).length();
+    const float crossed = (top - PhysicsJolt::ToBullet(a)).length() + (bottom - PhysicsJolt::ToBullet(end)).length();
+    EXPECT_LT(std::min(straight, crossed), 1e-4f);
+    mScene->Func__Remove_Children(actor);
+  }
+}
+
 TEST_F(PhysicsJoltWorld, ShapesTooSmallAreLeftOutAndABodyOfNoneIsNoBody) {
   // A box flat in Z is kept by the shape list but has no half extent here;
   // after it, the object without any shape loses its earlier body.
@@ -557,6 +601,36 @@ TEST_F(PhysicsJoltWorld, ALentBodyIsRemovedWithItsRecord) {
   mPhysics->Func_UnregisterBody(body);
   EXPECT_EQ(BulletWorld().getNumCollisionObjects(), 0);
   mPhysics->Func_UnregisterBody(nullptr);
+}
+
+TEST_F(PhysicsJoltWorld, ABackEndLeavesTheBodiesOfOtherWorldsAlone) {
+  // A script can hand one object to two back-ends: each keeps its own body
+  // and never removes the other's.
+  const StrongPtr<Game::Actor> actor = Added("Twice", {Box(Vector3(1, 1, 1))});
+  const Game::PhysicsBody first = actor->mBody;
+  StrongPtr<Physics> other = Physics::Func__New();
+  other->Func_RegisterObject(actor);
+  ASSERT_NE(actor->mBody, nullptr);
+  EXPECT_NE(actor->mBody, first);
+  EXPECT_EQ(BulletWorld().getNumCollisionObjects(), 1);
+  EXPECT_EQ(other->TheWorld().world.getNumCollisionObjects(), 1);
+  // This back-end's unregistration and lent-body removal find another
+  // world's body and leave it.
+  mPhysics->Func_UnregisterObject(actor);
+  mPhysics->Func_UnregisterBody(actor->mBody);
+  EXPECT_EQ(other->TheWorld().world.getNumCollisionObjects(), 1);
+  EXPECT_NE(actor->mBody, nullptr);
+  // Registering here again gives a body of this world; the other keeps its.
+  mPhysics->Func_RegisterObject(actor);
+  EXPECT_EQ(BulletWorld().getNumCollisionObjects(), 2);
+  EXPECT_EQ(other->TheWorld().world.getNumCollisionObjects(), 1);
+  other->Func_UnregisterObject(actor);
+  EXPECT_NE(actor->mBody, nullptr);
+  other = nullptr;
+  EXPECT_NE(actor->mBody, nullptr);
+  mPhysics->Func_UnregisterObject(actor);
+  EXPECT_EQ(actor->mBody, nullptr);
+  EXPECT_EQ(BulletWorld().getNumCollisionObjects(), 1);
 }
 
 TEST_F(PhysicsJoltWorld, ABodyPastTheWorldsLimitIsRefusedAndTheObjectKeepsNone) {
