@@ -46,11 +46,16 @@ template <class Change> void Move(Body* body, const ObjectPtr& object, Change&& 
 
 }  // namespace
 
+Body* Physics::OwnBodyOf(const Game::Object& object) const {
+  Body* body = BodyOf(object);
+  return body && mPhysicsSystem && body->mWorld == mPhysicsSystem ? body : nullptr;
+}
+
 // The body a write may change now: none without a scene or without a body;
 // while the world steps, the change waits on the object as its bit.
 Body* Physics::BodyToWrite(const ObjectPtr& object, int32_t bit) {
   if (!object || m_Scene.expired()) return nullptr;
-  Body* body = BodyOf(*object);
+  Body* body = OwnBodyOf(*object);
   if (!body) return nullptr;
   if (!m_Updating) return body;
   object->m_PhysicsQueued = static_cast<Enum_PhysicsQueued>(static_cast<QueuedBits>(object->m_PhysicsQueued) |
@@ -62,7 +67,7 @@ Body* Physics::BodyToWrite(const ObjectPtr& object, int32_t bit) {
 // own value answers.
 Body* Physics::BodyToRead(const ObjectPtr& object) const {
   if (!object || m_Scene.expired()) return nullptr;
-  return BodyOf(*object);
+  return OwnBodyOf(*object);
 }
 
 // A new body from the object's settings, where it has got to: its stored
@@ -70,7 +75,7 @@ Body* Physics::BodyToRead(const ObjectPtr& object) const {
 // waiting as queued changes), so that building it again moves nothing (a
 // static body's velocity is none).
 void Physics::Rebuild(const ObjectPtr& object) {
-  if (BodyOf(*object)) {
+  if (OwnBodyOf(*object)) {
     const Enum_PhysicsQueued queued = object->m_PhysicsQueued;
     if (!Has(queued, Enum_PhysicsQueued::E_Position)) object->Set_RawPosition(Func_GetPosition(object));
     if (!Has(queued, Enum_PhysicsQueued::E_Orientation)) object->Set_RawOrientation(Func_GetOrientation(object));
@@ -119,7 +124,7 @@ Root::Vector4 Physics::Func_GetOrientation(const ObjectPtr& object) {
 
 void Physics::Func_SetVelocity(const ObjectPtr& object, const Root::Vector3& velocity) {
   // A static body has no velocity to take, now or later.
-  const Body* existing = object && !m_Scene.expired() ? BodyOf(*object) : nullptr;
+  const Body* existing = object && !m_Scene.expired() ? OwnBodyOf(*object) : nullptr;
   if (!existing || IsStatic(*existing)) return;
   Body* body = BodyToWrite(object, int32_t(Enum_PhysicsQueued::E_Velocity));
   if (!body) return;
@@ -137,7 +142,7 @@ Root::Vector3 Physics::Func_GetVelocity(const ObjectPtr& object) {
 void Physics::Func_SetPhysicsType(const ObjectPtr& object, int32_t type) {
   if (!object || m_Scene.expired()) return;
   // An object without a body gets one, when its new type has one.
-  if (!BodyOf(*object)) {
+  if (!OwnBodyOf(*object)) {
     Func_RegisterObject(object);
     return;
   }

@@ -192,6 +192,9 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
   // The body a read answers from: none without a scene (the object's own
   // value answers then).
   Body* BodyToRead(const TAV::StrongPtr<Game::Object>& object) const;
+  // The object's body when this world has it: one of another back-end's
+  // world counts as none.
+  Body* OwnBodyOf(const Game::Object& object) const;
   // The object's body built again from its settings where the old one had
   // got to.
   void Rebuild(const TAV::StrongPtr<Game::Object>& object);

@@ -389,6 +389,30 @@ TEST_F(PhysicsJoltStep, ReadsAndWritesGoThroughTheParentsPlaceInTheWorld) {
   }
 }
 
+TEST_F(PhysicsJoltStep, AnotherBackEndsBodyIsNeitherReadNorWritten) {
+  const ObjectPtr cube = Cube("Cube", Vector3(1.f, 2.f, 3.f));
+  // A script registers the object with a second back-end too: the object's
+  // handle names that one's body.
+  const TAV::StrongPtr<PhysicsJolt::Physics> other = PhysicsJolt::Physics::Func__New();
+  other->m_Scene = mScene;
+  other->Func_RegisterObject(cube);
+  Body* const theirs = BodyOf(cube);
+  cube->Set_RawPosition(Vector3(7.f, 7.f, 7.f));
+  mPhysics->Func_SetPosition(cube, Vector3(4.f, 4.f, 4.f));
+  mPhysics->Func_SetVelocity(cube, Vector3(9.f, 9.f, 9.f));
+  mPhysics->m_Updating = true;
+  mPhysics->Func_SetOrientation(cube, Vector4(0.f, 0.7071068f, 0.f, 0.7071068f));
+  mPhysics->m_Updating = false;
+  EXPECT_EQ(BodyOf(cube), theirs);
+  EXPECT_LT(Apart(Origin(cube), Vector3(1.f, 2.f, 3.f)), 1e-6f);
+  EXPECT_EQ(theirs->getLinearVelocity(), btVector3(0.f, 0.f, 0.f));
+  EXPECT_EQ(cube->m_PhysicsQueued, Enum_PhysicsQueued{});
+  EXPECT_EQ(mPhysics->Func_GetPosition(cube), Vector3(7.f, 7.f, 7.f));
+  // Its own back-end moves it.
+  other->Func_SetPosition(cube, Vector3(4.f, 4.f, 4.f));
+  EXPECT_LT(Apart(Origin(cube), Vector3(4.f, 4.f, 4.f)), 1e-6f);
+}
+
 TEST_F(PhysicsJoltStep, ATypeChangeKeepsTheBodyWhereItHasGotTo) {
   struct Case {
     const char* what;
