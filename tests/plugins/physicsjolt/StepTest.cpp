@@ -645,6 +645,34 @@ TEST_F(PhysicsJoltStep, ASensorReportsItsContactsAsASolidBodyDoes) {
   }
 }
 
+TEST_F(PhysicsJoltStep, TheScenesTickTurnsTheQueuedContactsIntoTouchingObjects) {
+  // A scene that ticks, with the lock a scene of this back-end has.
+  mScene->m_OwnerInstance = mScene;
+  mScene->m_Frozen = false;
+  mScene->m_AlwaysProcess = true;
+  mScene->mPhysicsMutex.mMutex = std::make_unique<std::mutex>();
+  const ObjectPtr floor = Floor();
+  const ObjectPtr ball = Shaped("Ball", {Capsule(1.f)}, Vector3(0.f, 1.f, 0.f));
+  ball->m_PhysicsSolid = false;
+  Add(ball);
+  const auto touches = [](const ObjectPtr& object, const ObjectPtr& other) {
+    for (const auto& touched : object->m_CollisionObjects)
+      if (touched.lock().Ptr() == other.Ptr()) return true;
+    return false;
+  };
+  Root::SystemInfo::Set_TickInterval(kFrame);
+  int touchingFrames = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    mScene->Func_SceneTick();
+    if (touches(ball, floor) && touches(floor, ball)) ++touchingFrames;
+  }
+  // The sensor fell through the floor, touching it on its way.
+  EXPECT_GT(touchingFrames, 0);
+  EXPECT_FALSE(touches(ball, floor));
+  EXPECT_LT(ball->Get_Position().m_Y, -1.f);
+  EXPECT_EQ(mScene->m_PhysicsQueuedCollisionStarts.size(), 0);
+}
+
 TEST_F(PhysicsJoltStep, ASphereDroppedOnAStaticBoxComesToRestOnItsTop) {
   Add(Shaped("Box", {Box(Vector3(4.f, 1.f, 4.f))}, Vector3(), Enum_PhysicsType::E_Static));
   const ObjectPtr ball = Add(Shaped("Ball", {Capsule(1.f)}, Vector3(0.3f, 3.f, -0.2f)));
