@@ -616,7 +616,9 @@ TEST_F(PhysicsJoltStep, EachContactQueuesItsTwoObjectsSideBySideInTheScenesStart
   Cube("C", Vector3(3.f, 1.f, 0.f));
   Frames(120);
   EXPECT_EQ(mScene->m_PhysicsQueuedCollisionStarts.size(), 6);
-  EXPECT_EQ(TakeSortedPairs(true), (std::vector<std::string>{"A+Floor", "B+Floor", "C+Floor"}));
+  // Each pair in the order of the two bodies' registration, the pairs in
+  // the order they began (C was nearest the floor, B farthest).
+  EXPECT_EQ(TakePairs(true), (std::vector<std::string>{"Floor+C", "Floor+A", "Floor+B"}));
   EXPECT_TRUE(TakePairs(false).empty());
 }
 
