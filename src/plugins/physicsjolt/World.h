@@ -33,11 +33,12 @@ struct World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // First, so that it outlives the pair cache that asks it.
+  LayerPairFilter filter;
   btDbvtBroadphase broadphase;
   btCollisionDispatcher dispatcher;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
-  LayerPairFilter filter;
 };
 
 // A body, its shapes and what Bullet has no setting for. The user pointer
