@@ -185,6 +185,19 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
   // ---- Step half's helpers ----
   // After each sub-step: the velocity clamps and the contact comparison.
   void AfterSubStep();
+  // The body a write may change now: none without a scene or a body; while
+  // the world steps, the change waits on the object as its PhysicsQueued
+  // bit and none is given.
+  Body* BodyToWrite(const TAV::StrongPtr<Game::Object>& object, int32_t bit);
+  // The body a read answers from: none without a scene (the object's own
+  // value answers then).
+  Body* BodyToRead(const TAV::StrongPtr<Game::Object>& object) const;
+  // The object's body when this world has it: one of another back-end's
+  // world counts as none.
+  Body* OwnBodyOf(const Game::Object& object) const;
+  // The object's body built again from its settings where the old one had
+  // got to.
+  void Rebuild(const TAV::StrongPtr<Game::Object>& object);
 };
 
 }  // namespace PhysicsJolt

@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -77,6 +76,7 @@ inline Body* BodyOfHandle(Game::PhysicsBody handle) { return static_cast<Body*>(
 // pair new in the next is a collision start, one gone a collision end.
 class CollisionListener {
  public:
+  // The two bodies in the order of the first manifold that named them.
   using Pair = std::pair<const Body*, const Body*>;
   // Compares the world's manifolds with the pairs kept and reports the
   // difference through the back-end's collision event.
@@ -84,7 +84,24 @@ class CollisionListener {
   // Forgets the body's pairs without reporting an end.
   void DropBody(const Body* body);
 
-  std::set<Pair> mTouching;
+  // Ordered by the pair's two bodies whichever comes first; kept between
+  // sub-steps with the two lists of the comparison, so that a step
+  // allocates nothing once they have grown.
+  std::vector<Pair> mTouching;
+  std::vector<Pair> mNow;
+  std::vector<Pair> mMerged;
 };
+
+// ---- Body access (BodyAccess.cpp) ----
+// v scaled down to the length `most` when it is longer: Bullet has no
+// limits of a body's speeds, so the back-end keeps them.
+inline btVector3 ClampedLength(const btVector3& v, float most) {
+  const btScalar length2 = v.length2();
+  if (length2 <= btScalar(most) * most) return v;
+  return v * (most / btSqrt(length2));
+}
+// Whether the body may fall asleep when it comes to rest (a static body is
+// never awake).
+void SetSleeping(Body& body, bool allowed);
 
 }  // namespace PhysicsJolt
