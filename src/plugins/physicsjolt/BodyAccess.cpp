@@ -30,6 +30,6 @@ Root::Vector3 Physics::Func_GetVelocity(const TAV::StrongPtr<Game::Object>& obje
 }
 void Physics::Func_SetPhysicsType(const TAV::StrongPtr<Game::Object>&, int32_t) { NotYet(); }
 void Physics::Func_SetPhysicsProperty(int32_t, const TAV::StrongPtr<Game::Object>&) { NotYet(); }
-void Physics::Func_DrawDebug(const TAV::StrongPtr<OpenGL::RenderContext>&) {}
+void Physics::Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>&) {}
 
 }  // namespace PhysicsJolt
