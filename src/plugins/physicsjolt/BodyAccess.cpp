@@ -1,5 +1,5 @@
 // The reads and writes of body state, the physics type and the physics
-// properties, and debug drawing.
+// properties.
 #include "base/Log.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/physicsjolt/World.h"
@@ -30,6 +30,5 @@ Root::Vector3 Physics::Func_GetVelocity(const TAV::StrongPtr<Game::Object>& obje
 }
 void Physics::Func_SetPhysicsType(const TAV::StrongPtr<Game::Object>&, int32_t) { NotYet(); }
 void Physics::Func_SetPhysicsProperty(int32_t, const TAV::StrongPtr<Game::Object>&) { NotYet(); }
-void Physics::Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>&) {}
 
 }  // namespace PhysicsJolt
