@@ -8,12 +8,6 @@
 
 namespace PhysicsJolt {
 
-namespace {
-
-Root::Vector3 FromBullet(const btVector3& v) { return Root::Vector3(v.x(), v.y(), v.z()); }
-
-}  // namespace
-
 Physics::Physics(const Physics& other) : ApiObject(other) {
   m_Time = other.m_Time;
   MakeWorld();

@@ -53,7 +53,7 @@ struct BroadPhaseLayers {
 };
 
 // The collision table: a static body meets only moving ones, a moving body
-// every body of the two layers, any other layer nothing. Both filters give
+// any body, a body of any other layer nothing (the first layer decides). Both filters give
 // the same answers; Bullet asks them through each world's pair cache.
 bool ObjectVsBroadPhaseFilter(uint16_t objectLayer, uint8_t broadPhaseLayer);
 bool ObjectPairFilter(uint16_t first, uint16_t second);

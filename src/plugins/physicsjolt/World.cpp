@@ -33,8 +33,7 @@ const char* BroadPhaseLayers::GetBroadPhaseLayerName(uint8_t layer) {
 
 bool ObjectPairFilter(uint16_t first, uint16_t second) {
   if (first == kLayerNonMoving) return second == kLayerMoving;
-  if (first == kLayerMoving) return second == kLayerNonMoving || second == kLayerMoving;
-  return false;
+  return first == kLayerMoving;
 }
 
 bool ObjectVsBroadPhaseFilter(uint16_t objectLayer, uint8_t broadPhaseLayer) {

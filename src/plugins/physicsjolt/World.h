@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/physicsjolt/Conversions.h"
 #include "plugins/physicsjolt/Physics.h"
 
 namespace PhysicsJolt {
