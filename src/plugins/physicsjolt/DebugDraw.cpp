@@ -17,13 +17,10 @@ DebugDrawer* gDebugDrawer = nullptr;
 
 namespace {
 
-Root::Vector3 FromBullet(const btVector3& v) { return Root::Vector3(v.x(), v.y(), v.z()); }
-
 // Scale 1, the rotation, then the translation (row vectors).
 Root::Matrix4x4 MatrixOf(const btTransform& transform) {
-  const btQuaternion q = transform.getRotation();
   return Root::Matrix4x4::Func_CreateTransformation(FromBullet(transform.getOrigin()), Root::Vector3(1.f, 1.f, 1.f),
-                                                    Root::Vector4(q.x(), q.y(), q.z(), q.w()), Root::Matrix4x4());
+                                                    FromBullet(transform.getRotation()), Root::Matrix4x4());
 }
 
 }  // namespace
