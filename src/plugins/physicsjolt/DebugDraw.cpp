@@ -40,8 +40,10 @@ DebugDrawer::DebugDrawer() : mEmptyBatch(new LineBatch()) {
   mEmptyBatch->AddTriangle(origin, origin, origin);
 }
 
+void DebugDrawer::CheckBackEnd() const { (void)*mPhysics; }
+
 GUI::RenderContext& DebugDrawer::Context() const {
-  (void)*mPhysics;
+  CheckBackEnd();
   return *mContext;
 }
 
@@ -58,7 +60,7 @@ void DebugDrawer::DrawTriangle(const btVector3& a, const btVector3& b, const btV
 
 Batch DebugDrawer::CreateTriangleBatch(const btVector3* vertices, int vertexCount, const uint32_t* indices,
                                        int indexCount) {
-  (void)*mPhysics;
+  CheckBackEnd();
   if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return mEmptyBatch;
   Batch batch(new LineBatch());
   batch->mPoints.Reserve(indexCount / 3 * 6);
@@ -69,7 +71,7 @@ Batch DebugDrawer::CreateTriangleBatch(const btVector3* vertices, int vertexCoun
 }
 
 Batch DebugDrawer::CreateTriangleBatch(const DebugTriangle* triangles, int triangleCount) {
-  (void)*mPhysics;
+  CheckBackEnd();
   if (!triangles || triangleCount <= 0) return mEmptyBatch;
   Batch batch(new LineBatch());
   batch->mPoints.Reserve(triangleCount * 6);

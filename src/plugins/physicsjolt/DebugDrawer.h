@@ -122,7 +122,10 @@ class DebugDrawer {
   TAV::StrongPtr<GUI::RenderContext> mContext;
 
  private:
-  // The context, after the checked access of the back-end.
+  // The checked access of the back-end: drawing for one that is gone is
+  // the fatal stop.
+  void CheckBackEnd() const;
+  // The context, after the back-end's check.
   GUI::RenderContext& Context() const;
 
   Batch mEmptyBatch;
