@@ -130,6 +130,12 @@ bool IsSdlHeader(const std::string& name) {
   return StartsWith(name, "SDL2/") || StartsWith(name, "SDL_") || name == "SDL.h";
 }
 
+// Bullet's: its two umbrella headers and its folders.
+bool IsBulletHeader(const std::string& name) {
+  return StartsWith(name, "btBullet") || StartsWith(name, "LinearMath/") || StartsWith(name, "BulletCollision/") ||
+         StartsWith(name, "BulletDynamics/") || StartsWith(name, "BulletSoftBody/") || StartsWith(name, "Bullet3");
+}
+
 // Headers of the operating system's file, process, thread, time and network services, of the X
 // display, and of the drawing and font libraries.
 bool IsSystemHeader(const std::string& name) {
@@ -153,6 +159,8 @@ std::string Violation(const std::string& file, const std::string& target, bool a
   if (angled) {
     if (IsTlsHeader(target) && FolderOf(file) != "platform/net") return "only platform/net includes <" + target + ">";
     if (IsSdlHeader(target) && FolderOf(file) != "platform/input") return "only platform/input includes <" + target + ">";
+    if (IsBulletHeader(target) && FolderOf(file) != "plugins/physicsjolt")
+      return "only plugins/physicsjolt includes <" + target + ">";
     if (from != kPlatform && IsSystemHeader(target)) return "only the platform layer includes <" + target + ">";
     return {};
   }

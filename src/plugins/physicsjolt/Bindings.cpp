@@ -2,7 +2,7 @@
 // member tables.
 #include "bind/LuaFamilies.h"
 #include "plugins/game/object/Object.h"
-#include "plugins/opengl/renderer/RenderContext.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "plugins/physicsjolt/Physics.h"
 #include "plugins/physicsjolt/Registration.h"
 

@@ -11,9 +11,9 @@ btDefaultCollisionConfiguration& SharedCollisionConfiguration() {
   return *sConfiguration;
 }
 
-// The library's allocator, factory, type registration, scratch memory and
-// worker threads of the named library all come down to the one shared
-// configuration here; a second call finds it made.
+// Bullet has no allocator, factory, type registration, scratch memory or
+// worker pool to start: start-up comes down to the one shared
+// configuration, and a second call finds it made.
 void Func_PluginInit() { SharedCollisionConfiguration(); }
 
 void Func_PluginTerminate() {}
