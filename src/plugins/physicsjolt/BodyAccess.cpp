@@ -1,5 +1,5 @@
 // The reads and writes of body state, the physics type and the physics
-// properties, and debug drawing.
+// properties.
 #include <type_traits>
 
 #include "plugins/game/object/Object.h"
@@ -189,6 +189,5 @@ void SetSleeping(Body& body, bool allowed) {
   body.setDeactivationTime(0.f);
 }
 
-void Physics::Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>&) {}
 
 }  // namespace PhysicsJolt
