@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -379,6 +380,85 @@ TEST_F(Box2DWorld, ABoxWithoutAreaInThePlaneAddsNoMassAndTheBodyStaysFinite) {
     EXPECT_TRUE(std::isfinite(body->GetPosition().x) && std::isfinite(body->GetPosition().y)) << what;
     EXPECT_TRUE(std::isfinite(body->GetAngle())) << what;
     EXPECT_EQ(body->GetPosition().y < -1.f, c.density > 0.f) << what;
+  }
+}
+
+// Boxes whose area Box2D counts as none (at most its epsilon, negative, or
+// not a number) add no mass either, where Debian's Box2D would stop the
+// program; the others keep the object's density.
+TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingTheProgram) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vector3 size;
+    Vector3 center;
+    Vector4 orientation;
+    float density;
+  };
+  const Case cases[] = {
+      {Vector3(100, 50, 10), Vector3(), Vector4(), 1.f},
+      {Vector3(1, 1, 10), Vector3(), Vector4(), 1.f},
+      {Vector3(0.03f, 0.03f, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(100, 0, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(-100, 50, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(-100, -50, 10), Vector3(), Vector4(), 1.f},
+      {Vector3(infinity, 50, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(100, 50, 10), Vector3(nan, 0, 0), Vector4(), 0.f},
+      {Vector3(100, 50, 10), Vector3(), Vector4(nan, 0.f, 0.f, 1.f), 0.f},
+  };
+  MakeScene();
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.size.m_X) + " x " + std::to_string(c.size.m_Y) + " at " +
+                             std::to_string(c.center.m_X) + ", turned " + std::to_string(c.orientation.m_X);
+    const StrongPtr<Game::Actor> actor = AddActor("Actor", {Box(c.size, c.center)}, c.orientation);
+    ASSERT_NE(BodyOf(actor), nullptr) << what;
+    ASSERT_EQ(Fixtures(BodyOf(actor)).size(), 1u) << what;
+    EXPECT_EQ(Fixtures(BodyOf(actor))[0]->GetDensity(), c.density) << what;
+    EXPECT_TRUE(std::isfinite(BodyOf(actor)->GetMass())) << what;
+  }
+}
+
+// An object whose body Box2D could not simulate (a placement or velocity
+// that is not finite, damping that is negative or not a number) is refused
+// at Error, where Box2D would stop the program; a body it has stays as it
+// was.
+TEST_F(Box2DWorld, AnObjectBox2DCannotSimulateIsRefusedAtErrorAndItsBodyLeftAsItWas) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    void (*spoil)(Game::Object& object, float bad);
+    float bad;
+  };
+  const Case cases[] = {
+      {"position", [](Game::Object& o, float bad) { o.Set_RawPosition(Vector3(bad, 0, 0)); }, nan},
+      {"position", [](Game::Object& o, float bad) { o.Set_RawPosition(Vector3(0, bad, 0)); }, infinity},
+      {"orientation", [](Game::Object& o, float bad) { o.Set_RawOrientation(Vector4(0, 0, bad, 1)); }, nan},
+      {"velocity", [](Game::Object& o, float bad) { o.Set_RawVelocity(Vector3(0, bad, 0)); }, -infinity},
+      {"velocity damping", [](Game::Object& o, float bad) { o.m_PhysicsVelocityDamping = bad; }, -1.f},
+      {"rotation damping", [](Game::Object& o, float bad) { o.m_PhysicsRotationDamping = bad; }, nan},
+  };
+  const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene();
+  const std::string refusal =
+      "Cannot register physics object with an invalid position, orientation, velocity or damping: Actor";
+  for (const Case& c : cases) {
+    const StrongPtr<Game::Actor> fresh = MakeActor("Actor", {Box(Vector3(100, 50, 10))});
+    c.spoil(*fresh, c.bad);
+    LogCapture log;
+    mScene->Func__Add_Children(fresh);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, refusal)) << c.what;
+    EXPECT_EQ(fresh->mBody, nullptr) << c.what;
+
+    const StrongPtr<Game::Actor> registered = AddActor("Actor", {Box(Vector3(100, 50, 10))});
+    b2Body* body = BodyOf(registered);
+    ASSERT_NE(body, nullptr) << c.what;
+    c.spoil(*registered, c.bad);
+    log.Reset();
+    physics->Func_RegisterObject(registered);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, refusal)) << c.what;
+    EXPECT_EQ(BodyOf(registered), body) << c.what;
+    ExpectNear(body->GetPosition(), 0.f, 0.f, c.what);
+    EXPECT_EQ(body->GetLinearDamping(), 0.f) << c.what;
   }
 }
 
