@@ -5,7 +5,7 @@
 
 namespace PhysicsBox2D {
 
-void Physics::Func_DrawDebug(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
+void Physics::Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>& context) {
   (void)context;
   TAV::Log(0, TAV::Level::Error, "Not implemented yet!");
 }
