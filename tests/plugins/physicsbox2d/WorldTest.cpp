@@ -144,6 +144,37 @@ TEST_F(Box2DWorld, TheBodyAngleKeepsThePhysicsOrientationAxesAndFixturesTakeTheS
   }
 }
 
+// Under a parent that passes on its position and scale, the body stands at
+// the parent's MatrixNest applied to RawPosition and the fixtures take the
+// scale it passes on.
+TEST_F(Box2DWorld, UnderAParentTheBodyTakesTheParentsNestedPlaceAndScale) {
+  struct Case {
+    Enum_Axis axis;
+    b2Vec2 position;
+    b2Vec2 half;
+  };
+  const Case cases[] = {
+      {Enum_Axis::E_XY, {2.f, 2.f}, {1.f, 0.5f}},
+      {Enum_Axis::E_XZ, {2.f, 0.6f}, {1.f, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    MakeScene(c.axis);
+    const StrongPtr<Game::Object> parent = Game::Object::Func__New();
+    parent->m_PhysicsType = Enum_PhysicsType::E_Disabled;
+    parent->Set_RawPosition(Vector3(100, 200, 0));
+    parent->Set_RawScale(Vector3(2, 2, 2));
+    parent->m_PropagatePosition = true;
+    parent->m_PropagateScale = true;
+    mScene->Func__Add_Children(parent);
+    const StrongPtr<Game::Actor> actor = MakeActor("Child", {Box(Vector3(100, 50, 10))});
+    actor->Set_RawPosition(Vector3(50, 0, 30));
+    parent->Func__Add_Children(actor);
+    ASSERT_NE(BodyOf(actor), nullptr) << AxisName(c.axis);
+    ExpectNear(BodyOf(actor)->GetPosition(), c.position.x, c.position.y, AxisName(c.axis));
+    ExpectNear(FormOf(Fixtures(BodyOf(actor))[0]).half, c.half.x, c.half.y, AxisName(c.axis));
+  }
+}
+
 // A capsule gives a circle at each end, a sphere one; the radius takes the
 // mean of the X and Y scales.
 TEST_F(Box2DWorld, CapsulesBecomeOneCirclePerEndAndSpheresOne) {
@@ -547,6 +578,25 @@ TEST_F(Box2DWorld, ABackEndWithoutAWorldRegistersNothing) {
   bare->Func_UnregisterBody(body);
   EXPECT_EQ(actor->mBody, body);
   EXPECT_FALSE(bare->Func_IsLocked());
+}
+
+// The stored form: Axis by its name and Time against their defaults, then
+// the Game.Physics part; the world is not stored.
+TEST_F(Box2DWorld, TheStoredFormHoldsAxisAndTimeAndTheInterfacesPart) {
+  const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene(Enum_Axis::E_XZ);
+  physics->m_Time = 0.25f;
+  physics->m_Updating = true;
+  const String text = WriteXMLText(physics);
+  EXPECT_NE(text.find("XZ"), String::npos) << text;
+  const StrongPtr<PhysicsBox2D::Physics> read = ReadXMLText<PhysicsBox2D::Physics>(text);
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->m_Axis, Enum_Axis::E_XZ);
+  EXPECT_EQ(read->m_Time, 0.25f);
+  EXPECT_TRUE(read->m_Updating);
+  EXPECT_NE(read->World(), physics->World());
+  const String plain = WriteXMLText(PhysicsBox2D::Physics::Func__New());
+  EXPECT_EQ(plain.find("Axis"), String::npos) << plain;
+  EXPECT_EQ(plain.find("Time"), String::npos) << plain;
 }
 
 }  // namespace
