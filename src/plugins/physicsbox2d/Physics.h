@@ -24,6 +24,7 @@
 #include "base/TypeCallbacks.h"
 #include "bind/ObjectFieldRule.h"
 #include "model/MemberTable.h"
+#include "model/enum/RootEnums.h"
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
 #include "plugins/game/physics/Physics.h"
@@ -32,6 +33,10 @@ namespace Game {
 class Object;
 class Shape;
 }  // namespace Game
+
+namespace Root {
+class Matrix4x4;
+}  // namespace Root
 
 namespace PhysicsBox2D {
 
@@ -220,6 +225,14 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
  private:
   // The world with gravity (0, 0) and a listener holding this back-end.
   void MakeWorld();
+  // Registration's description of an object's body under its parent's
+  // MatrixNest (Bodies.cpp), the axis PhysicsRotate must hold for the body
+  // to turn, and the fixtures of the shapes at the object's world scale.
+  struct BodyPlan;
+  BodyPlan PlanBody(Game::Object& object, const Root::Matrix4x4& nest) const;
+  Root::Enum_Axes RotationAxis() const;
+  void AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& object,
+                   const TAV::Array<Game::PhysicsShape>& shapes, const Root::Vector3& scale) const;
   // Destroys the body and frees its user data (the contacts the body had
   // end through the listener first).
   void DestroyBody(b2Body* body);
