@@ -117,7 +117,12 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold* oldManifold
   const TAV::StrongPtr<Physics> physics = mPhysics.lock();
   const Side a = SideOf(contact->GetFixtureA());
   const Side b = SideOf(contact->GetFixtureB());
-  if (!physics || !a.data || !b.data || !a.object || !b.object) return;
+  if (!physics || !a.data || !b.data) return;
+  // A body whose object has gone has no height: it takes part in nothing.
+  if (!a.object || !b.object) {
+    contact->SetEnabled(false);
+    return;
+  }
   // Bodies whose height spans do not overlap (touching is not overlapping)
   // pass each other in the plane.
   const float heightA = physics->Height(a.object->Get_RawPosition());

@@ -292,6 +292,33 @@ TEST_F(Box2DStep, EachContactsStartAndEndReachTheScenesQueues) {
   }
 }
 
+TEST_F(Box2DStep, ABodyWhoseObjectHasGoneBoundsNothingAndItsContactStillEnds) {
+  Plane();
+  // A script can register an object that no scene holds; its body stays in
+  // the world after the object has gone.
+  StrongPtr<Game::Object> holder = Game::Object::Func__New();
+  ActorPtr stranger = MakeActor("stranger", {Box(kCube)});
+  holder->Func__Add_Children(stranger);
+  mPhysics->Func_RegisterObject(stranger);
+  ASSERT_NE(BodyOf(stranger), nullptr);
+  const ActorPtr mover = Cube("mover", Vector3(0.f, 0.f, 100.f));
+  Step(kSubStep);
+  ASSERT_EQ(DataOf(mover).m_PositionLimits.size(), 1);
+  EXPECT_EQ(DataOf(mover).m_PositionLimits[0].m_Minimum, 100.f);
+  stranger = nullptr;
+  holder = nullptr;
+  // Falling through where the limit held, and not pushed in the plane: the
+  // contact goes on in the world, but its partner bounds nothing any more.
+  mover->Set_RawVelocity(Vector3(0.f, 0.f, -60.f));
+  Steps(2);
+  EXPECT_NEAR(mover->Get_RawPosition().m_Z, 98.f, 1e-4f);
+  EXPECT_EQ(mover->Get_RawVelocity().m_Z, -60.f);
+  EXPECT_EQ(BodyOf(mover)->GetPosition(), b2Vec2(0.f, 0.f));
+  EXPECT_EQ(mPhysics->World()->GetBodyCount(), 2);
+  mPhysics->Func_UnregisterObject(mover);
+  EXPECT_TRUE(IsPair(Names(mScene->m_PhysicsQueuedCollisionEnds), "gone", "mover"));
+}
+
 // ---- Get and Set ----
 
 // Runs an action once inside the world's step: the library asks the filter
