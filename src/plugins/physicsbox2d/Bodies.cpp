@@ -60,6 +60,23 @@ BodyKind KindOf(Game::Enum_PhysicsType type) {
   }
 }
 
+// What Box2D's body constructor requires of a description: finite
+// placement and velocity, and damping that is a number and not negative.
+bool Sound(const b2BodyDef& def) {
+  return def.position.IsValid() && def.linearVelocity.IsValid() && b2IsValid(def.angle) &&
+         b2IsValid(def.linearDamping) && def.linearDamping >= 0.f && b2IsValid(def.angularDamping) &&
+         def.angularDamping >= 0.f;
+}
+
+// Whether Box2D can weigh the box: it divides a fixture's mass by its area,
+// which for a box without area would give the body a NaN centre of mass,
+// and Debian's build stops the program on an area it counts as none (at
+// most its epsilon, or not a number). Twice the epsilon leaves room for the
+// rounding of Box2D's own sum; a box that is not finite has no area either.
+bool HasArea(const b2Vec2& centre, const b2Vec2& extents, float angle) {
+  return centre.IsValid() && extents.IsValid() && b2IsValid(angle) && 4.f * extents.x * extents.y > 2.f * b2_epsilon;
+}
+
 }  // namespace
 
 // What registration builds a body from: the object's place in the world,
@@ -116,11 +133,9 @@ void Physics::AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& 
       polygon.SetAsBox(extents.x, extents.y, centre, angle);
       if (Verbose()) LogVerbose(" Physics Box: (%f, %f)-(%f, %f)", centre.x, centre.y, extents.x, extents.y);
       fixture.shape = &polygon;
-      // A box without area in the plane adds no mass: Box2D would divide
-      // its mass by its area of 0 and give the body a mass and a position
-      // of NaN. It still collides.
+      // A box without area in the plane adds no mass (it still collides).
       const float density = fixture.density;
-      if (extents.x == 0.f || extents.y == 0.f) fixture.density = 0.f;
+      if (!HasArea(centre, extents, angle)) fixture.density = 0.f;
       body->CreateFixture(&fixture);
       fixture.density = density;
     } else if (const auto* capsule = dynamic_cast<const Game::ShapeCapsule*>(entry.m_Shape.Ptr())) {
@@ -160,6 +175,14 @@ void Physics::Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) {
   if (object->m_PhysicsType == Game::Enum_PhysicsType::E_Disabled) return;
 
   const BodyPlan plan = PlanBody(*object, parent->Get_MatrixNest());
+  // Box2D stops the program on a body description it cannot simulate; a
+  // script or a stored scene can give an object such values.
+  if (!Sound(plan.def)) {
+    TAV::Log(0, TAV::Level::Error,
+             "Cannot register physics object with an invalid position, orientation, velocity or damping: " +
+                 object->m_Name);
+    return;
+  }
   if (Verbose()) {
     TAV::Log(0, TAV::Level::Debug,
              String("Registering ") + KindOf(object->m_PhysicsType).name + " physics object: " + object->m_Name);

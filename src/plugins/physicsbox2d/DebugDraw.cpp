@@ -1,6 +1,6 @@
 // The world drawn for debugging into a render context: outlines of
 // polygons as segments, circles as ellipses.
-#include "plugins/opengl/renderer/RenderContext.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "plugins/physicsbox2d/Physics.h"
 
 namespace PhysicsBox2D {
@@ -56,7 +56,7 @@ class DebugDrawer final : public b2Draw {
 
 // The shapes alone: no joints, boxes, pairs or centres of mass. The drawer
 // is attached for this call only.
-void Physics::Func_DrawDebug(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
+void Physics::Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>& context) {
   b2World* world = World();
   if (!context || !world) return;
   DebugDrawer drawer(*context);

@@ -194,7 +194,7 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
   Root::Vector3 Func_GetVelocity(const TAV::StrongPtr<Game::Object>& object) override;
   void Func_SetPhysicsType(const TAV::StrongPtr<Game::Object>& object, int32_t type) override;
   void Func_SetPhysicsProperty(int32_t property, const TAV::StrongPtr<Game::Object>& object) override;
-  void Func_DrawDebug(const TAV::StrongPtr<OpenGL::RenderContext>& context) override;
+  void Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>& context) override;
 
   // ---- Shared by both halves (World.cpp) ----
 

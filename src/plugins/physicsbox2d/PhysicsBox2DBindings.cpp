@@ -2,7 +2,7 @@
 // two records and of the back-end class.
 #include "bind/LuaFamilies.h"
 #include "plugins/game/object/Object.h"
-#include "plugins/opengl/renderer/RenderContext.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "plugins/physicsbox2d/Physics.h"
 #include "plugins/physicsbox2d/Registration.h"
 #include "plugins/root/bind/ClassBindings.h"

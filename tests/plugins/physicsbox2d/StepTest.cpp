@@ -23,7 +23,7 @@
 #include "plugins/game/registration/Registration.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/opengl/registration/Registration.h"
-#include "plugins/opengl/renderer/RenderContext.h"
+#include "plugins/gui/render/RenderContext.h"
 
 namespace tavtest {
 namespace {
@@ -560,7 +560,7 @@ TEST_F(Box2DStep, ATypeChangeDisablesOrRetypesTheBodyAndRegistersAnObjectWithout
 // ---- Debug drawing ----
 
 // The lines and ellipses a drawing made, with their colours.
-class RecordingContext : public TAV::ApiObject<RecordingContext, OpenGL::RenderContext> {
+class RecordingContext : public TAV::ApiObject<RecordingContext, GUI::RenderContext> {
  public:
   struct Line {
     Root::Vector2 from, to;
@@ -625,7 +625,7 @@ TEST_F(Box2DStep, TheDebugDrawingOutlinesPolygonsAndCirclesOnThePlaneInBothPlane
     // An awake dynamic body in Box2D's pink.
     EXPECT_EQ(context->ellipses[0].color, Root::Color(229, 178, 178, 255)) << int(c.axis);
     // No context, nothing drawn.
-    mPhysics->Func_DrawDebug(StrongPtr<OpenGL::RenderContext>());
+    mPhysics->Func_DrawDebug(StrongPtr<GUI::RenderContext>());
     EXPECT_EQ(mPhysics->World()->GetBodyCount(), 2);
   }
 }

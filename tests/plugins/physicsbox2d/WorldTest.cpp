@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -140,6 +141,37 @@ TEST_F(Box2DWorld, TheBodyAngleKeepsThePhysicsOrientationAxesAndFixturesTakeTheS
     const BoxForm box = FormOf(Fixtures(BodyOf(actor))[0]);
     ExpectNear(box.centre, c.centre.x, c.centre.y, what);
     ExpectNear(box.half, c.half.x, c.half.y, what);
+  }
+}
+
+// Under a parent that passes on its position and scale, the body stands at
+// the parent's MatrixNest applied to RawPosition and the fixtures take the
+// scale it passes on.
+TEST_F(Box2DWorld, UnderAParentTheBodyTakesTheParentsNestedPlaceAndScale) {
+  struct Case {
+    Enum_Axis axis;
+    b2Vec2 position;
+    b2Vec2 half;
+  };
+  const Case cases[] = {
+      {Enum_Axis::E_XY, {2.f, 2.f}, {1.f, 0.5f}},
+      {Enum_Axis::E_XZ, {2.f, 0.6f}, {1.f, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    MakeScene(c.axis);
+    const StrongPtr<Game::Object> parent = Game::Object::Func__New();
+    parent->m_PhysicsType = Enum_PhysicsType::E_Disabled;
+    parent->Set_RawPosition(Vector3(100, 200, 0));
+    parent->Set_RawScale(Vector3(2, 2, 2));
+    parent->m_PropagatePosition = true;
+    parent->m_PropagateScale = true;
+    mScene->Func__Add_Children(parent);
+    const StrongPtr<Game::Actor> actor = MakeActor("Child", {Box(Vector3(100, 50, 10))});
+    actor->Set_RawPosition(Vector3(50, 0, 30));
+    parent->Func__Add_Children(actor);
+    ASSERT_NE(BodyOf(actor), nullptr) << AxisName(c.axis);
+    ExpectNear(BodyOf(actor)->GetPosition(), c.position.x, c.position.y, AxisName(c.axis));
+    ExpectNear(FormOf(Fixtures(BodyOf(actor))[0]).half, c.half.x, c.half.y, AxisName(c.axis));
   }
 }
 
@@ -382,6 +414,85 @@ TEST_F(Box2DWorld, ABoxWithoutAreaInThePlaneAddsNoMassAndTheBodyStaysFinite) {
   }
 }
 
+// Boxes whose area Box2D counts as none (at most its epsilon, negative, or
+// not a number) add no mass either, where Debian's Box2D would stop the
+// program; the others keep the object's density.
+TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingTheProgram) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vector3 size;
+    Vector3 center;
+    Vector4 orientation;
+    float density;
+  };
+  const Case cases[] = {
+      {Vector3(100, 50, 10), Vector3(), Vector4(), 1.f},
+      {Vector3(1, 1, 10), Vector3(), Vector4(), 1.f},
+      {Vector3(0.03f, 0.03f, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(100, 0, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(-100, 50, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(-100, -50, 10), Vector3(), Vector4(), 1.f},
+      {Vector3(infinity, 50, 10), Vector3(), Vector4(), 0.f},
+      {Vector3(100, 50, 10), Vector3(nan, 0, 0), Vector4(), 0.f},
+      {Vector3(100, 50, 10), Vector3(), Vector4(nan, 0.f, 0.f, 1.f), 0.f},
+  };
+  MakeScene();
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.size.m_X) + " x " + std::to_string(c.size.m_Y) + " at " +
+                             std::to_string(c.center.m_X) + ", turned " + std::to_string(c.orientation.m_X);
+    const StrongPtr<Game::Actor> actor = AddActor("Actor", {Box(c.size, c.center)}, c.orientation);
+    ASSERT_NE(BodyOf(actor), nullptr) << what;
+    ASSERT_EQ(Fixtures(BodyOf(actor)).size(), 1u) << what;
+    EXPECT_EQ(Fixtures(BodyOf(actor))[0]->GetDensity(), c.density) << what;
+    EXPECT_TRUE(std::isfinite(BodyOf(actor)->GetMass())) << what;
+  }
+}
+
+// An object whose body Box2D could not simulate (a placement or velocity
+// that is not finite, damping that is negative or not a number) is refused
+// at Error, where Box2D would stop the program; a body it has stays as it
+// was.
+TEST_F(Box2DWorld, AnObjectBox2DCannotSimulateIsRefusedAtErrorAndItsBodyLeftAsItWas) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    void (*spoil)(Game::Object& object, float bad);
+    float bad;
+  };
+  const Case cases[] = {
+      {"position", [](Game::Object& o, float bad) { o.Set_RawPosition(Vector3(bad, 0, 0)); }, nan},
+      {"position", [](Game::Object& o, float bad) { o.Set_RawPosition(Vector3(0, bad, 0)); }, infinity},
+      {"orientation", [](Game::Object& o, float bad) { o.Set_RawOrientation(Vector4(0, 0, bad, 1)); }, nan},
+      {"velocity", [](Game::Object& o, float bad) { o.Set_RawVelocity(Vector3(0, bad, 0)); }, -infinity},
+      {"velocity damping", [](Game::Object& o, float bad) { o.m_PhysicsVelocityDamping = bad; }, -1.f},
+      {"rotation damping", [](Game::Object& o, float bad) { o.m_PhysicsRotationDamping = bad; }, nan},
+  };
+  const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene();
+  const std::string refusal =
+      "Cannot register physics object with an invalid position, orientation, velocity or damping: Actor";
+  for (const Case& c : cases) {
+    const StrongPtr<Game::Actor> fresh = MakeActor("Actor", {Box(Vector3(100, 50, 10))});
+    c.spoil(*fresh, c.bad);
+    LogCapture log;
+    mScene->Func__Add_Children(fresh);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, refusal)) << c.what;
+    EXPECT_EQ(fresh->mBody, nullptr) << c.what;
+
+    const StrongPtr<Game::Actor> registered = AddActor("Actor", {Box(Vector3(100, 50, 10))});
+    b2Body* body = BodyOf(registered);
+    ASSERT_NE(body, nullptr) << c.what;
+    c.spoil(*registered, c.bad);
+    log.Reset();
+    physics->Func_RegisterObject(registered);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, refusal)) << c.what;
+    EXPECT_EQ(BodyOf(registered), body) << c.what;
+    ExpectNear(body->GetPosition(), 0.f, 0.f, c.what);
+    EXPECT_EQ(body->GetLinearDamping(), 0.f) << c.what;
+  }
+}
+
 TEST_F(Box2DWorld, UnregisteringDestroysTheBodyAndALentBodyGoesTheSameWay) {
   const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene();
   const StrongPtr<Game::Actor> first = AddActor("First", {Box(Vector3(100, 50, 10))});
@@ -467,6 +578,25 @@ TEST_F(Box2DWorld, ABackEndWithoutAWorldRegistersNothing) {
   bare->Func_UnregisterBody(body);
   EXPECT_EQ(actor->mBody, body);
   EXPECT_FALSE(bare->Func_IsLocked());
+}
+
+// The stored form: Axis by its name and Time against their defaults, then
+// the Game.Physics part; the world is not stored.
+TEST_F(Box2DWorld, TheStoredFormHoldsAxisAndTimeAndTheInterfacesPart) {
+  const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene(Enum_Axis::E_XZ);
+  physics->m_Time = 0.25f;
+  physics->m_Updating = true;
+  const String text = WriteXMLText(physics);
+  EXPECT_NE(text.find("XZ"), String::npos) << text;
+  const StrongPtr<PhysicsBox2D::Physics> read = ReadXMLText<PhysicsBox2D::Physics>(text);
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->m_Axis, Enum_Axis::E_XZ);
+  EXPECT_EQ(read->m_Time, 0.25f);
+  EXPECT_TRUE(read->m_Updating);
+  EXPECT_NE(read->World(), physics->World());
+  const String plain = WriteXMLText(PhysicsBox2D::Physics::Func__New());
+  EXPECT_EQ(plain.find("Axis"), String::npos) << plain;
+  EXPECT_EQ(plain.find("Time"), String::npos) << plain;
 }
 
 }  // namespace

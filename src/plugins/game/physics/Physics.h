@@ -16,7 +16,7 @@
 #include "model/value/Vector.h"
 #include "plugins/game/physics/Shape.h"
 
-namespace OpenGL {
+namespace GUI {
 class RenderContext;
 }
 
@@ -89,7 +89,7 @@ class Physics : public TAV::ApiObject<Physics> {
   // the body, or, while locked, adds the bit to the object's PhysicsQueued.
   virtual void Func_SetPhysicsProperty(int32_t property, const TAV::StrongPtr<Object>& object) = 0;
   // Draws the world's debug shapes under the current matrices.
-  virtual void Func_DrawDebug(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
+  virtual void Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>& context) {}
   // Removes a body the scene lends (one of a detached object, queued while
   // the world was locked).
   virtual void Func_UnregisterBody(PhysicsBody body) = 0;
