@@ -6,7 +6,8 @@
 // Each run starts from the boxes in the air, made outside the measure.
 // Prints "Box2D back-end step vs bare Box2D step, 500 bodies: N.Nx" (goal:
 // at most 1.5x: the height pass and the scene bookkeeping cost less than
-// half the library's own work).
+// half the library's own work), and the mean height of the boxes after the
+// last run of each, which tells that both worlds did the same work.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -31,11 +32,27 @@ constexpr int kRows = 20;
 constexpr int kFrames = 600;
 constexpr float kSubStep = 0.016666668f;
 // Boxes of 20 scene units (0.2 m) 40 apart, the lowest row 100 above the
-// floor's top; the floor 3,000 wide and 20 deep with its top at 0.
+// floor's top; the floor 3,000 wide and 20 deep with its top at 0. The
+// built-in box stands a quarter turn about Z, so the floor's scale gives
+// its width in Y.
 constexpr float kBox = 20.f;
 constexpr float kSpacing = 40.f;
 constexpr float kFloorWidth = 3000.f;
 constexpr float kGravity = -981.f;
+
+// The mean height in metres of a world's dynamic bodies, after each side's
+// last run.
+float MeanHeight(const b2World& world) {
+  float sum = 0.f;
+  int count = 0;
+  for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    if (body->GetType() != b2_dynamicBody) continue;
+    sum += body->GetPosition().y;
+    ++count;
+  }
+  return count ? sum / float(count) : 0.f;
+}
+float gBackEndHeight = 0.f, gBareHeight = 0.f;
 
 Vector3 BoxPosition(int i) {
   return Vector3((float(i % kColumns) - kColumns / 2) * kSpacing, 100.f + float(i / kColumns) * kSpacing, 0.f);
@@ -61,7 +78,7 @@ struct BackEndScene {
     scene->m_Physics = physics;
     scene->Set_Gravity(Vector3(0.f, kGravity, 0.f));
     scene->Func__Add_Children(
-        BoxHologram(Vector3(0.f, -10.f, 0.f), Vector3(kFloorWidth, 20.f, 20.f), Game::Enum_PhysicsType::E_Static));
+        BoxHologram(Vector3(0.f, -10.f, 0.f), Vector3(20.f, kFloorWidth, 20.f), Game::Enum_PhysicsType::E_Static));
     for (int i = 0; i < kColumns * kRows; ++i)
       scene->Func__Add_Children(BoxHologram(BoxPosition(i), Vector3(kBox, kBox, kBox), Game::Enum_PhysicsType::E_Dynamic));
   }
@@ -77,7 +94,7 @@ struct BackEndScene {
 // built-in box standing a quarter turn about Z), in metres.
 struct BareWorld {
   BareWorld() : world(b2Vec2(0.f, kGravity / 100.f)) {
-    Add(b2_staticBody, Vector3(0.f, -10.f, 0.f), Vector3(kFloorWidth, 20.f, 20.f));
+    Add(b2_staticBody, Vector3(0.f, -10.f, 0.f), Vector3(20.f, kFloorWidth, 20.f));
     for (int i = 0; i < kColumns * kRows; ++i) Add(b2_dynamicBody, BoxPosition(i), Vector3(kBox, kBox, kBox));
   }
   void Add(b2BodyType type, const Vector3& position, const Vector3& size) {
@@ -111,13 +128,20 @@ void BackEnd(benchmark::State& state) {
   std::unique_ptr<BackEndScene> scene;
   tavbench::MeasureEach(
       state, "back-end", [&] { scene = std::make_unique<BackEndScene>(); }, [&] { scene->Run(); },
-      [&] { scene.reset(); });
+      [&] {
+        gBackEndHeight = MeanHeight(*scene->physics->World());
+        scene.reset();
+      });
 }
 
 void Bare(benchmark::State& state) {
   std::unique_ptr<BareWorld> world;
   tavbench::MeasureEach(
-      state, "bare", [&] { world = std::make_unique<BareWorld>(); }, [&] { world->Run(); }, [&] { world.reset(); });
+      state, "bare", [&] { world = std::make_unique<BareWorld>(); }, [&] { world->Run(); },
+      [&] {
+        gBareHeight = MeanHeight(world->world);
+        world.reset();
+      });
 }
 
 BENCHMARK(BackEnd)->Unit(benchmark::kMillisecond)->Repetitions(3);
@@ -130,5 +154,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   tavbench::PrintRatio("Box2D back-end step vs bare Box2D step, 500 bodies", "back-end", "bare", "at most 1.5x");
+  std::printf("Mean box height after %d frames: back-end %.3f m, bare %.3f m\n", kFrames, gBackEndHeight, gBareHeight);
   return 0;
 }
