@@ -3,6 +3,7 @@
 // without a body is answered from its own values and left alone; while the
 // world steps, a change is not applied but its PhysicsQueued bit is added to
 // the object, whose next tick applies it again.
+#include "base/Log.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/physicsbox2d/Physics.h"
@@ -33,6 +34,14 @@ template <class F> void ForEachFixture(b2Body& body, F&& apply) {
 bool TurnsInPlane(const Physics& physics, const Game::Object& object) {
   const auto axes = static_cast<uint32_t>(object.m_PhysicsRotate);
   return (axes & (physics.IsXZ() ? uint32_t(Root::Enum_Axes::E_Y) : uint32_t(Root::Enum_Axes::E_Z))) != 0;
+}
+
+// Box2D takes densities and dampings of 0 and above only (a density below,
+// or not a number, stops the program): others are refused.
+bool Acceptable(float value, const Game::Object& object) {
+  if (b2IsValid(value) && value >= 0.f) return true;
+  TAV::Log(0, TAV::Level::Error, "Cannot set an invalid physics density or damping: " + String(object.m_Name));
+  return false;
 }
 
 b2BodyType BodyTypeOf(int32_t type) {
@@ -148,7 +157,8 @@ void Physics::Func_SetPhysicsProperty(int32_t property, const TAV::StrongPtr<Gam
   const Game::Object& o = *object;
   switch (static_cast<Queued>(property)) {
     case Queued::E_PhysicsDensity:
-      ForEachFixture(*body, [&](b2Fixture& fixture) { fixture.SetDensity(o.m_PhysicsDensity); });
+      if (Acceptable(o.m_PhysicsDensity, o))
+        ForEachFixture(*body, [&](b2Fixture& fixture) { fixture.SetDensity(o.m_PhysicsDensity); });
       return;
     case Queued::E_PhysicsFriction:
       ForEachFixture(*body, [&](b2Fixture& fixture) { fixture.SetFriction(o.m_PhysicsFriction); });
@@ -160,10 +170,10 @@ void Physics::Func_SetPhysicsProperty(int32_t property, const TAV::StrongPtr<Gam
       ForEachFixture(*body, [&](b2Fixture& fixture) { fixture.SetSensor(!o.m_PhysicsSolid); });
       return;
     case Queued::E_PhysicsVelocityDamping:
-      body->SetLinearDamping(o.m_PhysicsVelocityDamping);
+      if (Acceptable(o.m_PhysicsVelocityDamping, o)) body->SetLinearDamping(o.m_PhysicsVelocityDamping);
       return;
     case Queued::E_PhysicsRotationDamping:
-      body->SetAngularDamping(o.m_PhysicsRotationDamping);
+      if (Acceptable(o.m_PhysicsRotationDamping, o)) body->SetAngularDamping(o.m_PhysicsRotationDamping);
       return;
     case Queued::E_PhysicsRotate:
       body->SetFixedRotation(!TurnsInPlane(*this, o));

@@ -526,6 +526,31 @@ TEST_F(Box2DStep, EachPhysicsPropertyReachesTheBodyInPlaceOrByRebuildingIt) {
   }
 }
 
+TEST_F(Box2DStep, ADensityOrDampingBox2DDoesNotTakeIsRefusedAtErrorAndTheBodyKeepsItsOwn) {
+  struct Case {
+    const char* name;
+    std::function<void(Game::Object&)> set;
+  };
+  const Case cases[] = {
+      {"density below 0", [](Game::Object& o) { o.Set_PhysicsDensity(-1.f); }},
+      {"density not a number", [](Game::Object& o) { o.Set_PhysicsDensity(std::nanf("")); }},
+      {"velocity damping below 0", [](Game::Object& o) { o.Set_PhysicsVelocityDamping(-1.f); }},
+      {"rotation damping not a number", [](Game::Object& o) { o.Set_PhysicsRotationDamping(std::nanf("")); }},
+  };
+  for (const Case& c : cases) {
+    Plane();
+    const ActorPtr actor = Cube("actor", Vector3());
+    b2Body* body = BodyOf(actor);
+    LogCapture log;
+    c.set(*actor);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot set an invalid physics density or damping: actor")) << c.name;
+    EXPECT_EQ(body->GetFixtureList()->GetDensity(), 1.f) << c.name;
+    EXPECT_EQ(body->GetLinearDamping(), 0.f) << c.name;
+    EXPECT_EQ(body->GetAngularDamping(), 0.f) << c.name;
+    Steps(2);
+  }
+}
+
 TEST_F(Box2DStep, ATypeChangeDisablesOrRetypesTheBodyAndRegistersAnObjectWithoutOne) {
   struct Change {
     Enum_PhysicsType type;
