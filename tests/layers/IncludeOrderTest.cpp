@@ -4,7 +4,8 @@
 // plug-in. A file includes only files of its own folder and of folders below
 // it, headers and sources alike, with no exception; the folders of src/
 // never include one another in a cycle. Only the platform layer includes the
-// operating system's headers, and only its input folder SDL's.
+// operating system's headers, only its input folder SDL's, and only the
+// PhysicsBox2D plug-in Box2D's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +90,7 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",
     // plugins
     "plugins/mysql", "plugins/totp", "plugins/console", "plugins/qrcode", "plugins/audio", "plugins/openai",
+    "plugins/physicsbox2d",
     // app
     "app"};
 
@@ -129,6 +131,9 @@ bool IsSdlHeader(const std::string& name) {
   return StartsWith(name, "SDL2/") || StartsWith(name, "SDL_") || name == "SDL.h";
 }
 
+// Box2D's headers: only the PhysicsBox2D plug-in includes them (the one library that links Box2D).
+bool IsBox2DHeader(const std::string& name) { return StartsWith(name, "box2d/"); }
+
 // Headers of the operating system's file, process, thread, time and network services, of the X
 // display, and of the drawing and font libraries.
 bool IsSystemHeader(const std::string& name) {
@@ -152,6 +157,8 @@ std::string Violation(const std::string& file, const std::string& target, bool a
   if (angled) {
     if (IsTlsHeader(target) && FolderOf(file) != "platform/net") return "only platform/net includes <" + target + ">";
     if (IsSdlHeader(target) && FolderOf(file) != "platform/input") return "only platform/input includes <" + target + ">";
+    if (IsBox2DHeader(target) && FolderOf(file) != "plugins/physicsbox2d")
+      return "only plugins/physicsbox2d includes <" + target + ">";
     if (from != kPlatform && IsSystemHeader(target)) return "only the platform layer includes <" + target + ">";
     return {};
   }
@@ -366,6 +373,8 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"platform/ui/Input.cpp", "SDL.h", true, false},
       {"plugins/game/state/GameState.cpp", "SDL_joystick.h", true, false},
       {"plugins/game/state/GameState.cpp", "SDL2/SDL.h", true, false},
+      {"plugins/physicsbox2d/Physics.h", "box2d/box2d.h", true, true},
+      {"plugins/game/physics/Physics.h", "box2d/box2d.h", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Violation(c.file, c.target, c.angled).empty(), c.allowed) << c.file << " -> " << c.target;

@@ -235,9 +235,8 @@ void Physics::DestroyBody(b2Body* body) {
 
 void Physics::Func_UnregisterObject(const TAV::StrongPtr<Game::Object>& object) {
   if (!object || !object->mBody || !World()) return;
-  b2Body* body = BodyOf(*object);
+  DestroyBody(BodyOf(*object));
   object->mBody = nullptr;
-  DestroyBody(body);
 }
 
 void Physics::Func_UnregisterBody(Game::PhysicsBody body) {

@@ -12,7 +12,9 @@
 
 #include "Box2DFixture.h"
 #include "base/Log.h"
+#include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
+#include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/scene/View.h"
@@ -60,6 +62,25 @@ class Box2DWorld : public Box2DAPI {
     Box2DAPI::TearDown();
   }
 };
+
+// The plug-in's nodes as its registration left them: every node passes the
+// node check, the back-end's factory is bound, and the enumeration names
+// the two planes.
+TEST_F(Box2DWorld, ThePluginsNodesAreBoundAndPassTheNodeCheck) {
+  const size_t walked = VisitNodesBelow(mAPI->Find("PhysicsBox2D"), [](const TAV::StrongPtr<Root::APINode>& node) {
+    for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << node->Func_GetURI() << ": " << issue;
+  });
+  EXPECT_GT(walked, 71u);
+  for (const char* name : {"PhysicsBox2D.Physics._New", "PhysicsBox2D.Physics.Step", "PhysicsBox2D.BodyUserData._New",
+                           "PhysicsBox2D.BodyUserDataPositionLimit.Minimum"}) {
+    const TAV::StrongPtr<Root::APINode> node = mAPI->Find(name);
+    ASSERT_NE(node, nullptr) << name;
+    EXPECT_NE(node->m_ScripterFunction, nullptr) << name;
+  }
+  EXPECT_NE(mAPI->Find("PhysicsBox2D.Axis.XY"), nullptr);
+  EXPECT_NE(mAPI->Find("PhysicsBox2D.Axis.XZ"), nullptr);
+  EXPECT_NE(PhysicsBox2D::Physics::sType.lock(), nullptr);
+}
 
 TEST_F(Box2DWorld, TheFactoryMakesAWorldWithoutGravityAndItsListener) {
   const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene();
