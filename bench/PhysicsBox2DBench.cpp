@@ -3,7 +3,8 @@
 // (queues, sub-steps, the height pass over the scene's objects, the contact
 // callbacks with their collision reports), beside the same bodies in a bare
 // b2World stepped by a loop with the same sub-step rule and no listener.
-// Each run starts from the boxes in the air, made outside the measure.
+// Each run starts from the boxes in the air, made outside the measure; the
+// two sides take turns.
 // Prints "Box2D back-end step vs bare Box2D step, 500 bodies: N.Nx" (goal:
 // at most 1.5x: the height pass and the scene bookkeeping cost less than
 // half the library's own work), and the mean height of the boxes after the
@@ -124,28 +125,31 @@ struct BareWorld {
   b2World world;
 };
 
-void BackEnd(benchmark::State& state) {
-  std::unique_ptr<BackEndScene> scene;
-  tavbench::MeasureEach(
-      state, "back-end", [&] { scene = std::make_unique<BackEndScene>(); }, [&] { scene->Run(); },
-      [&] {
-        gBackEndHeight = MeanHeight(*scene->physics->World());
-        scene.reset();
-      });
+// Both sides in turn in each run, so that what the machine's neighbours
+// take falls on both alike; each side's fastest run counts.
+void BackEndBesideBare(benchmark::State& state) {
+  double backEnd = 0, bare = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto scene = std::make_unique<BackEndScene>();
+    double start = tavbench::ProcessSeconds();
+    scene->Run();
+    backEnd += tavbench::ProcessSeconds() - start;
+    gBackEndHeight = MeanHeight(*scene->physics->World());
+    scene.reset();
+    auto world = std::make_unique<BareWorld>();
+    start = tavbench::ProcessSeconds();
+    world->Run();
+    bare += tavbench::ProcessSeconds() - start;
+    gBareHeight = MeanHeight(world->world);
+    world.reset();
+    ++runs;
+  }
+  tavbench::Keep("back-end", runs, backEnd);
+  tavbench::Keep("bare", runs, bare);
 }
 
-void Bare(benchmark::State& state) {
-  std::unique_ptr<BareWorld> world;
-  tavbench::MeasureEach(
-      state, "bare", [&] { world = std::make_unique<BareWorld>(); }, [&] { world->Run(); },
-      [&] {
-        gBareHeight = MeanHeight(world->world);
-        world.reset();
-      });
-}
-
-BENCHMARK(BackEnd)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(Bare)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BackEndBesideBare)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
