@@ -353,27 +353,29 @@ BodyState StateOf(b2Body* body) {
           extent, body->GetType()};
 }
 
-TEST_F(Box2DStep, ASetWhileTheWorldStepsOnlyQueuesItsBitButAVelocityIsTaken) {
+TEST_F(Box2DStep, ASetWhileTheWorldStepsOnlyQueuesItsBitForTheObjectsTickButAVelocityIsTaken) {
   struct Case {
     const char* name;
-    std::function<void(PhysicsBox2D::Physics&, const ActorPtr&)> set;
+    std::function<void(PhysicsBox2D::Physics&, Game::Object&)> set;
     uint32_t queued;
+    // Whether the object's next tick, which applies its stored values again,
+    // changes the body: the object's own Scale setter does not reach the
+    // back-end, and a rebuild from unchanged values changes nothing.
+    bool tickShows;
   };
   const Vector4 quarter = Vector4::Func_CreateAnglesXYZ(Vector3(0.f, 0.f, 1.5707964f));
   const Case cases[] = {
-      {"position", [](auto& p, const ActorPtr& o) { p.Func_SetPosition(o, Vector3(500.f, 500.f, 0.f)); }, 0x1},
-      {"scale", [](auto& p, const ActorPtr& o) {
-         o->Set_RawScale(Vector3(2.f, 2.f, 2.f));
-         p.Func_SetScale(o, Vector3(2.f, 2.f, 2.f));
-       }, 0x2},
-      {"orientation", [&](auto& p, const ActorPtr& o) { p.Func_SetOrientation(o, quarter); }, 0x4},
-      {"type", [](auto& p, const ActorPtr& o) { p.Func_SetPhysicsType(o, int32_t(Enum_PhysicsType::E_Static)); },
-       0x10},
-      {"friction", [](auto&, const ActorPtr& o) { o->Set_PhysicsFriction(0.25f); }, 0x40},
-      {"a property that rebuilds", [](auto& p, const ActorPtr& o) {
-         p.Func_SetPhysicsProperty(int32_t(Enum_PhysicsQueued::E_PhysicsOrientation), o);
-       }, 0x4000},
-      {"velocity", [](auto& p, const ActorPtr& o) { p.Func_SetVelocity(o, Vector3(0.f, 100.f, 0.f)); }, 0},
+      {"position", [](auto&, Game::Object& o) { o.Set_Position(Vector3(500.f, 500.f, 0.f)); }, 0x1, true},
+      {"scale", [](auto& p, Game::Object& o) {
+         o.Set_RawScale(Vector3(2.f, 2.f, 2.f));
+         p.Func_SetScale(o.GetThis(), Vector3(2.f, 2.f, 2.f));
+       }, 0x2, false},
+      {"orientation", [&](auto&, Game::Object& o) { o.Set_Orientation(quarter); }, 0x4, true},
+      {"type", [](auto&, Game::Object& o) { o.Set_PhysicsType(Enum_PhysicsType::E_Static); }, 0x10, true},
+      {"friction", [](auto&, Game::Object& o) { o.Set_PhysicsFriction(0.25f); }, 0x40, true},
+      {"a setting that rebuilds", [](auto&, Game::Object& o) { o.Set_PhysicsOrientation(Root::Enum_Axes::E_Z); },
+       0x4000, false},
+      {"velocity", [](auto&, Game::Object& o) { o.Set_Velocity(Vector3(0.f, 100.f, 0.f)); }, 0, false},
   };
   for (const Case& c : cases) {
     Plane();
@@ -387,7 +389,7 @@ TEST_F(Box2DStep, ASetWhileTheWorldStepsOnlyQueuesItsBitButAVelocityIsTaken) {
     filter.action = [&] {
       locked = mPhysics->Func_IsLocked();
       before = StateOf(BodyOf(other));
-      c.set(*mPhysics, other);
+      c.set(*mPhysics, *other);
     };
     mPhysics->World()->SetContactFilter(&filter);
     for (int i = 0; i < 30 && !filter.ran; ++i) Step(kSubStep);
@@ -403,6 +405,9 @@ TEST_F(Box2DStep, ASetWhileTheWorldStepsOnlyQueuesItsBitButAVelocityIsTaken) {
       after.position = before.position;
     }
     EXPECT_TRUE(after == before) << c.name;
+    other->Func_Tick();
+    EXPECT_EQ(uint32_t(other->m_PhysicsQueued), 0u) << c.name;
+    if (c.queued != 0) EXPECT_EQ(!(StateOf(BodyOf(other)) == before), c.tickShows) << c.name;
   }
 }
 
