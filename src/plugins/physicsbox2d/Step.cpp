@@ -88,9 +88,9 @@ void Physics::Func_Step() {
   }
 
   m_Time += static_cast<float>(Root::SystemInfo::Get_TickInterval());
-  // Counted in double: an interval a script made huge (or not a number)
-  // owes more sub-steps than an integer holds, and runs the most a call
-  // runs.
+  // Counted in double: an interval a script made huge owes more sub-steps
+  // than an integer holds (and runs the most a call runs); one that is not
+  // a number owes none.
   const double due = std::floor(static_cast<double>(m_Time / kSubStep));
   if (!(due >= 1.0)) return;
   const float owed = static_cast<float>(due);
