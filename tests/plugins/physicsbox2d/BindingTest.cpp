@@ -14,9 +14,9 @@
 namespace tavtest {
 namespace {
 
-class Box2DLua : public BackEndLuaHost {
+class Box2DScriptFace : public BackEndLuaHost {
  protected:
-  Box2DLua()
+  Box2DScriptFace()
       : BackEndLuaHost({{{"PhysicsBox2D", PhysicsBox2D::Preregister, PhysicsBox2D::Register}, PhysicsBox2D::Registrar}}) {}
   void SetUp() override {
     BackEndLuaHost::SetUp();
@@ -40,11 +40,11 @@ class Box2DLua : public BackEndLuaHost {
   TAV::StrongPtr<Game::Object> mObject;
 };
 
-TEST_F(Box2DLua, TheBackEndsFunctionsKeepTheInterfacesFace) { ExpectTheInterfacesFace("PhysicsBox2D.Physics"); }
+TEST_F(Box2DScriptFace, TheBackEndsFunctionsKeepTheInterfacesFace) { ExpectTheInterfacesFace("PhysicsBox2D.Physics"); }
 
 // The body record's box is its own, lent to the script; a limit's object is
 // observed, not kept.
-TEST_F(Box2DLua, TheRecordsLendTheirBoxAndObserveTheirObjects) {
+TEST_F(Box2DScriptFace, TheRecordsLendTheirBoxAndObserveTheirObjects) {
   EXPECT_EQ(Try("local d = PhysicsBox2D.BodyUserData._New() local b = d.BoundingBox b.Width = 7 "
                 "assert(d.BoundingBox.Width == 7, 'the record changed') "
                 "local l = PhysicsBox2D.BodyUserDataPositionLimit._New() "
@@ -57,7 +57,7 @@ TEST_F(Box2DLua, TheRecordsLendTheirBoxAndObserveTheirObjects) {
 // The arrays' accessors report a bad index and change nothing; a table
 // replaces the array whole, or not at all when it holds a value of another
 // kind.
-TEST_F(Box2DLua, TheBodyRecordsArraysTakeWholeTablesAndRefuseBadIndices) {
+TEST_F(Box2DScriptFace, TheBodyRecordsArraysTakeWholeTablesAndRefuseBadIndices) {
   LogCapture log;
   EXPECT_EQ(Try("local d = PhysicsBox2D.BodyUserData._New() "
                 "assert(d:_GetAt_Shapes(-1) == Root.null) "
@@ -76,7 +76,7 @@ TEST_F(Box2DLua, TheBodyRecordsArraysTakeWholeTablesAndRefuseBadIndices) {
 
 // Before the first script has run, native calls are held back: SetGravity
 // changes nothing, GetGravity still answers.
-TEST_F(Box2DLua, BeforeTheFirstScriptSetGravityChangesNothing) {
+TEST_F(Box2DScriptFace, BeforeTheFirstScriptSetGravityChangesNothing) {
   const Root::Vector3 before = mPhysics->Func_GetGravity();
   ASSERT_EQ(Try("rawset(_G, 'down', Root.Vector3(1, 2, 3))"), "");
   const bool suppressed = TAV::gSuppressNativeCalls;

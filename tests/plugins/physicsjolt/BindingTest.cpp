@@ -12,9 +12,9 @@
 namespace tavtest {
 namespace {
 
-class JoltLua : public BackEndLuaHost {
+class JoltScriptFace : public BackEndLuaHost {
  protected:
-  JoltLua()
+  JoltScriptFace()
       : BackEndLuaHost({{{"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register}, PhysicsJolt::Registrar}}) {}
   void SetUp() override {
     BackEndLuaHost::SetUp();
@@ -38,11 +38,11 @@ class JoltLua : public BackEndLuaHost {
   TAV::StrongPtr<Game::Object> mObject;
 };
 
-TEST_F(JoltLua, TheBackEndsFunctionsKeepTheInterfacesFace) { ExpectTheInterfacesFace("PhysicsJolt.Physics"); }
+TEST_F(JoltScriptFace, TheBackEndsFunctionsKeepTheInterfacesFace) { ExpectTheInterfacesFace("PhysicsJolt.Physics"); }
 
 // The end of the plug-in takes any arguments, gives nothing back and leaves
 // every world working; a new back-end's gravity is the library's default.
-TEST_F(JoltLua, TerminatingThePlugInLeavesWorldsWorking) {
+TEST_F(JoltScriptFace, TerminatingThePlugInLeavesWorldsWorking) {
   EXPECT_EQ(Try("assert(select('#', PhysicsJolt.PluginTerminate(1, 'two', {})) == 0) "
                 "assert(select('#', PhysicsJolt.PluginInit()) == 0) "
                 "local g = PhysicsJolt.Physics._New():GetGravity() "
@@ -51,7 +51,7 @@ TEST_F(JoltLua, TerminatingThePlugInLeavesWorldsWorking) {
             "");
 }
 
-TEST_F(JoltLua, TheBodyRecordsObjectEmptiesWhenSetToNull) {
+TEST_F(JoltScriptFace, TheBodyRecordsObjectEmptiesWhenSetToNull) {
   EXPECT_EQ(Try("local d = PhysicsJolt.BodyUserData._New() assert(d.Object == Root.null) "
                 "d.Object = o assert(d.Object == o) d.Object = Root.null assert(d.Object == Root.null)"),
             "");
