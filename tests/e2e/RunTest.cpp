@@ -2544,4 +2544,27 @@ TEST_F(GameSampleUnderX, TheRightArrowWalksTheActorAndEscapeQuits) {
   EXPECT_EQ(run.logs.find("ten seconds have passed"), std::string::npos) << run.logs;
 }
 
+// A scene whose configured physics class is a back-end drops a dynamic ball
+// onto a static block: the 3D back-end in three dimensions, the plane one
+// turned to its "XZ" plane by the scene's Created script, with the height
+// beside the plane. The contact starts once, the ball rests on the block's
+// top (its radius above it), and a timer quits after three seconds of the
+// scene's frames; the run is clean.
+TEST(Run, ABallDroppedOnABlockRestsOnItInEitherPhysicsBackEnd) {
+  const struct {
+    const char* fixture;
+    const char* rest;
+  } cases[] = {{"physicsdrop3d", "App [Info] Ball height: 2.50."}, {"physicsdrop2d", "App [Info] Ball height: 250.00."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const TavRun run = RunTav(c.fixture);
+    ExpectACleanRun(run);
+    const std::vector<std::string> lines = LogLines(run.logs);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Scene created with its physics."), 1) << run.logs;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Collision started."), 1) << run.logs;
+    EXPECT_LT(IndexOf(lines, "App [Info] Collision started."), IndexOf(lines, c.rest)) << run.logs;
+    EXPECT_LT(IndexOf(lines, c.rest), static_cast<long>(lines.size())) << run.logs;
+  }
+}
+
 }  // namespace
