@@ -1,11 +1,11 @@
 -- The demo, every 0.1 s: a second after the start, unless a key was
 -- pressed, the canvas's first cursor, over the floor, presses "Right" at
 -- each step (a press of the key already pressed holds it) until the coin is
--- collected, releases it, then presses and releases "Jump"; about ten
--- seconds after the start the run quits, unless a key was pressed (the
--- player then plays until Escape or the window closes). The cursor's hit
--- tests draw the canvas, which runs scripts: no function is held in a local
--- across them.
+-- collected, releases it, then presses and releases "Jump"; once the actor
+-- has landed and about ten seconds have passed since the start the run
+-- quits, unless a key was pressed (the player then plays until Escape or
+-- the window closes). The cursor's hit tests draw the canvas, which runs
+-- scripts: no function is held in a local across them.
 -- Scripts run line by line: each statement stays on one line.
 local ticks = (rawget(_G, 'DemoTicks') or 0) + 1
 rawset(_G, 'DemoTicks', ticks)
@@ -38,7 +38,7 @@ cursor:Action(jump, 0)
 step = 'done'
 end
 rawset(_G, 'DemoStep', step)
-if step == 'done' and ticks >= 100 and not rawget(_G, 'Ended') then
+if step == 'done' and ticks >= 100 and not rawget(_G, 'JumpLand') and not rawget(_G, 'Ended') then
 rawset(_G, 'Ended', true)
 GameSay('ten seconds have passed: quitting.')
 Root.Quit()

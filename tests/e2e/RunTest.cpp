@@ -975,8 +975,9 @@ TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav
 // presses "Right" over the floor, which plays "Walk" and walks the actor to
 // the right step by step until it collects the coin; the release plays
 // "Idle", a press of "Jump" lifts the actor and it lands; about ten seconds
-// after the start the run quits. No key reaches it (no line of the
-// keyboard's), and the run is clean (nothing at Warning or above, nothing
+// after the start, once the actor has landed, the run quits. Meanwhile a
+// crate falls onto the ground in the scene's plane physics. No key reaches
+// it (no line of the keyboard's), and the run is clean (nothing at Warning or above, nothing
 // from the sanitizers).
 void ExpectTheGameSamplePlays(const TavRun& run) {
   ExpectACleanRun(run);
@@ -1017,6 +1018,18 @@ void ExpectTheGameSamplePlays(const TavRun& run) {
   EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end())) << all;
   EXPECT_GT(xs.back(), xs.front() + 100) << all;
   EXPECT_EQ(all.find("on the keyboard"), std::string::npos) << all;
+  // Meanwhile the crate falls onto the ground in the scene's plane physics:
+  // its height once a second, falling, until it rests.
+  const long rests = at("The box rests on the floor.", created);
+  EXPECT_LT(rests, end) << all;
+  std::vector<float> heights;
+  for (long i = created; i < rests && i < end; ++i) {
+    float height = 0;
+    if (std::sscanf(game[i].c_str(), "the box at height %f.", &height) == 1) heights.push_back(height);
+  }
+  ASSERT_GE(heights.size(), 2u) << all;
+  EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend())) << all;
+  EXPECT_LT(heights.back(), heights.front() - 100) << all;
 }
 
 TEST(Run, TheGameSamplePlaysItselfAndQuits) { ExpectTheGameSamplePlays(RunTav("game")); }
