@@ -9,7 +9,7 @@ local data = App.Hero.Object
 data.Images = App.Frames
 
 -- The object of the live scene named so, nil before the scene is created.
-rawset(_G, 'GameFind', function(name) local level = rawget(_G, 'Level') if not level then return nil end for i = 0, level:_Size_Children() - 1 do local child = level:_GetAt_Children(i) if child.Name == name then return child end end return nil end)
+rawset(_G, 'GameFind', function(name) local level = rawget(_G, 'LiveLevel') if not level then return nil end for i = 0, level:_Size_Children() - 1 do local child = level:_GetAt_Children(i) if child.Name == name then return child end end return nil end)
 rawset(_G, 'GameWhere', function(actor) GameSay(string.format('the actor at (%.0f, %.0f).', actor.Position.X, actor.Position.Y)) end)
 -- Walking slides the actor 120 units a second for the time given (one
 -- evaluation of a held key, one step of the demo), there being no physics

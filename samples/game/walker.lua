@@ -1,10 +1,12 @@
 -- The actor's Ticked script: it collects the coin once within reach (the
--- coin disappears, the label counts it) and comes down from a jump.
+-- coin disappears, the label counts it) and comes down from a jump. A
+-- hidden coin still ticks and stands where it stood; its Visible tells it is
+-- taken, read as a number (booleans reach scripts as 0 and 1, and Lua takes
+-- 0 as true).
 -- Scripts run line by line: each statement stays on one line.
 local coin = GameFind('Coin')
 local p = this.Position
-if coin and not rawget(_G, 'CoinTaken') and math.abs(p.X - coin.Position.X) < 24 and math.abs(p.Y - coin.Position.Y) < 48 then
-rawset(_G, 'CoinTaken', true)
+if coin and coin.Visible ~= 0 and math.abs(p.X - coin.Position.X) < 24 and math.abs(p.Y - coin.Position.Y) < 48 then
 coin.Visible = false
 rawset(_G, 'Score', (rawget(_G, 'Score') or 0) + 1)
 GameFind('Score').Text = string.format('Score %d', rawget(_G, 'Score'))

@@ -113,6 +113,22 @@ TEST_F(Pause, ALocalThatCannotBeKeptIsNamedWithTheLine) {
   }
 }
 
+// A local holding a table keyed by names is read back at a nested scripted
+// call as any table is, into an array of its values (the keys are no part
+// of an array), and bound again as that array's table: its names are gone,
+// and reading one is read as the name of an array function.
+TEST_F(Pause, ATableKeyedByNamesComesBackFromANestedCallAsTheArrayOfItsValues) {
+  gChildScript = LuaScript("return 1");
+  auto context = MakeContext(
+      LuaScript("local keys = {}\nkeys.Jump = 'Space'\ncallchild()\nrecord(tostring(keys[1]) .. ' ' .. tostring(keys.Jump))"),
+      true);
+  LogCapture log;
+  TAV::gEngine->RunScript(context->mScript, context.get());
+  EXPECT_EQ(gRecorded, std::vector<std::string>{"Space nil"});
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Unknown array function: Jump"});
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unknown array function: Jump"));
+}
+
 TEST_F(Pause, APauseOutsideAFunctionIsFiledUnderScript) {
   gPausesLeft = 2;
   auto context = MakeContext(LuaScript("pause()\nrecord('done')"), false);

@@ -147,6 +147,18 @@ TEST_F(GameHologramObjectLua, TheClassTableMakesOneAndACloneHasItsOwnCopies) {
   });
 }
 
+// A hidden object (the game sample's coin once it is collected) reads
+// Visible as 0: booleans reach scripts as 0 and 1, and a Lua condition takes
+// 0 as true, so only a comparison with a number tells a hidden one. A Lua
+// boolean written reads back as its number.
+TEST_F(GameHologramObjectLua, AHiddenObjectReadsVisibleAsZeroWhichALuaConditionTakesAsTrue) {
+  Expect({
+      {"h.Visible = false assert(h.Visible == 0 and h.Visible ~= false) assert(h.Visible and true)", ""},
+      {"h.Visible = true assert(h.Visible == 1)", ""},
+  });
+  EXPECT_TRUE(mHologram->m_Visible);
+}
+
 TEST_F(GameHologramObjectLua, NamedAgainMembersReachTheHologramsOverrides) {
   const TAV::StrongPtr<Game::Scene> scene = Game::Scene::Func__New();
   SetGlobal("scene", scene, scene->GetType().lock());
