@@ -16,6 +16,7 @@
 #include "kit/LogCapture.h"
 #include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/scene/View.h"
 
@@ -542,13 +543,18 @@ TEST_F(Box2DWorld, ABackEndDestroyedWithBodiesLeavesNoHandleToThemAndLeaksNothin
     actors.back()->Set_RawPosition(Vector3(static_cast<float>(actors.size()) * 60, 0, 0));
   }
   physics->Func_RegisterObject(actors[1]);
+  // The boxes overlap: their contacts begin in the step.
   physics->World()->Step(1.f / 60, 8, 8);
+  EXPECT_FALSE(mScene->m_PhysicsQueuedCollisionStarts.empty());
   // One object is gone before the back-end.
   mScene->Func__RemoveAt_Children(2);
   actors.pop_back();
+  mScene->m_PhysicsQueuedCollisionEnds.clear();
   mScene->m_Physics = nullptr;
   physics = nullptr;
   for (const StrongPtr<Game::Actor>& actor : actors) EXPECT_EQ(actor->mBody, nullptr);
+  // The listener went first: no contact end reached the scene.
+  EXPECT_TRUE(mScene->m_PhysicsQueuedCollisionEnds.empty());
 
   const StrongPtr<PhysicsBox2D::Physics> later = PhysicsBox2D::Physics::Func__New();
   for (const StrongPtr<Game::Actor>& actor : actors) later->Func_UnregisterObject(actor);
@@ -558,7 +564,8 @@ TEST_F(Box2DWorld, ABackEndDestroyedWithBodiesLeavesNoHandleToThemAndLeaksNothin
 }
 
 // A clone has a world and listener of its own, with Axis and Time copied
-// and no bodies; it works on after its source is gone.
+// and no bodies; it steps on after its source is gone, its contacts
+// reaching the scene through its own listener.
 TEST_F(Box2DWorld, ACloneHasItsOwnWorldAndStepsAfterItsSourceIsGone) {
   StrongPtr<PhysicsBox2D::Physics> source = MakeScene(Enum_Axis::E_XZ);
   source->m_Time = 0.0125f;
@@ -577,10 +584,18 @@ TEST_F(Box2DWorld, ACloneHasItsOwnWorldAndStepsAfterItsSourceIsGone) {
   source = nullptr;
   mScene->Set_RawGravity(Vector3(0, 0, -980));
   clone->Func_RegisterObject(mScene);
-  const StrongPtr<Game::Actor> actor = AddActor("Clone's", {Box(Vector3(100, 50, 10))});
+  const StrongPtr<Game::Actor> floor = MakeActor("Floor", {Box(Vector3(1000, 100, 20))});
+  floor->m_PhysicsType = Enum_PhysicsType::E_Static;
+  floor->Set_RawPosition(Vector3(0, 0, -100));
+  mScene->Func__Add_Children(floor);
+  const StrongPtr<Game::Actor> actor = AddActor("Falling", {Box(Vector3(100, 50, 10))});
   ASSERT_NE(BodyOf(actor), nullptr);
-  for (int i = 0; i < 30; ++i) clone->World()->Step(1.f / 60, 8, 8);
+  mScene->m_PhysicsQueuedCollisionStarts.clear();
+  Root::SystemInfo::Set_TickInterval(1.0 / 60);
+  for (int i = 0; i < 30; ++i) clone->Func_Step();
+  Root::SystemInfo::Set_TickInterval(0);
   EXPECT_LT(BodyOf(actor)->GetPosition().y, 0.f);
+  EXPECT_FALSE(mScene->m_PhysicsQueuedCollisionStarts.empty());
 }
 
 // A back-end made without its factory's Constructor (the registry's plain
