@@ -87,7 +87,7 @@ struct Physics::BodyPlan {
   b2BodyDef def;
 };
 
-Physics::BodyPlan Physics::PlanBody(Game::Object& object, const Root::Matrix4x4& nest) const {
+Physics::BodyPlan Physics::PlanBody(const Game::Object& object, const Root::Matrix4x4& nest) const {
   BodyPlan plan;
   plan.position = nest.Func_TransformPosition(object.Get_RawPosition());
   const Vector3 raw = object.Get_RawScale();

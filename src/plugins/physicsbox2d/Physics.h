@@ -213,7 +213,7 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
   // MatrixNest (Bodies.cpp), the axis PhysicsRotate must hold for the body
   // to turn, and the fixtures of the shapes at the object's world scale.
   struct BodyPlan;
-  BodyPlan PlanBody(Game::Object& object, const Root::Matrix4x4& nest) const;
+  BodyPlan PlanBody(const Game::Object& object, const Root::Matrix4x4& nest) const;
   Root::Enum_Axes RotationAxis() const;
   void AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& object,
                    const TAV::Array<Game::PhysicsShape>& shapes, const Root::Vector3& scale) const;
