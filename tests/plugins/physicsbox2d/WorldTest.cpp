@@ -436,12 +436,10 @@ TEST_F(Box2DWorld, ABoxWithoutAreaInThePlaneAddsNoMassAndTheBodyStaysFinite) {
   }
 }
 
-// Boxes whose area Box2D counts as none (at most its epsilon, negative, or
-// not a number) add no mass either, where Debian's Box2D would stop the
-// program; the others keep the object's density.
+// Boxes whose area Box2D counts as none (at most its epsilon, negative)
+// add no mass either, where Debian's Box2D would stop the program; the
+// others keep the object's density.
 TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingTheProgram) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float infinity = std::numeric_limits<float>::infinity();
   struct Case {
     Vector3 size;
     Vector3 center;
@@ -455,9 +453,7 @@ TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingThePr
       {Vector3(100, 0, 10), Vector3(), Vector4(), 0.f},
       {Vector3(-100, 50, 10), Vector3(), Vector4(), 0.f},
       {Vector3(-100, -50, 10), Vector3(), Vector4(), 1.f},
-      {Vector3(infinity, 50, 10), Vector3(), Vector4(), 0.f},
-      {Vector3(100, 50, 10), Vector3(nan, 0, 0), Vector4(), 0.f},
-      {Vector3(100, 50, 10), Vector3(), Vector4(nan, 0.f, 0.f, 1.f), 0.f},
+      {Vector3(100, 50, 10), Vector3(50, 0, 0), kQuarterAboutZ, 1.f},
   };
   MakeScene();
   for (const Case& c : cases) {
@@ -468,6 +464,48 @@ TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingThePr
     ASSERT_EQ(Fixtures(BodyOf(actor)).size(), 1u) << what;
     EXPECT_EQ(Fixtures(BodyOf(actor))[0]->GetDensity(), c.density) << what;
     EXPECT_TRUE(std::isfinite(BodyOf(actor)->GetMass())) << what;
+  }
+}
+
+// A shape whose size or place is not finite gets no fixture and an Error:
+// Box2D could neither weigh nor step it (Debian's build stops the program
+// on a circle of such a radius once a body comes near). The object's other
+// shapes still count, and bodies fall past it.
+TEST_F(Box2DWorld, AShapeThatIsNotFiniteGetsNoFixtureAndTheWorldStepsOn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<StrongPtr<Game::Shape>> shapes;
+    Vector4 orientation;
+    size_t fixtures;
+  };
+  const Case cases[] = {
+      {"box of infinite width", {Box(Vector3(infinity, 50, 10))}, Vector4(), 0},
+      {"box at no number", {Box(Vector3(100, 50, 10), Vector3(nan, 0, 0))}, Vector4(), 0},
+      {"box turned by no number", {Box(Vector3(100, 50, 10))}, Vector4(nan, 0.f, 0.f, 1.f), 0},
+      {"sphere of no diameter", {Capsule(nan, Vector3(), Vector3())}, Vector4(), 0},
+      {"capsule of infinite diameter", {Capsule(infinity, Vector3(), Vector3(40, 0, 0))}, Vector4(), 0},
+      {"capsule ending at no number", {Capsule(20, Vector3(), Vector3(nan, 0, 0))}, Vector4(), 0},
+      {"box beside a sphere of no diameter", {Box(Vector3(100, 50, 10)), Capsule(nan, Vector3(), Vector3())},
+       Vector4(), 1},
+  };
+  for (const Case& c : cases) {
+    const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene();
+    mScene->Set_RawGravity(Vector3(0, -980, 0));
+    physics->Func_RegisterObject(mScene);
+    LogCapture log;
+    const StrongPtr<Game::Actor> actor = AddActor("Spoilt", c.shapes, c.orientation);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot add a physics shape whose size or place is not finite to: Spoilt"))
+        << c.what;
+    ASSERT_NE(BodyOf(actor), nullptr) << c.what;
+    EXPECT_EQ(Fixtures(BodyOf(actor)).size(), c.fixtures) << c.what;
+    actor->m_PhysicsType = Enum_PhysicsType::E_Static;
+    const StrongPtr<Game::Actor> falling = MakeActor("Falling", {Capsule(40, Vector3(), Vector3())});
+    falling->Set_RawPosition(Vector3(0, 100, 0));
+    mScene->Func__Add_Children(falling);
+    for (int i = 0; i < 60; ++i) physics->World()->Step(1.f / 60, 8, 8);
+    EXPECT_TRUE(BodyOf(falling)->GetPosition().IsValid()) << c.what;
   }
 }
 
