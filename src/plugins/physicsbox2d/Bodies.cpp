@@ -71,10 +71,15 @@ bool Sound(const b2BodyDef& def) {
 // Whether Box2D can weigh the box: it divides a fixture's mass by its area,
 // which for a box without area would give the body a NaN centre of mass,
 // and Debian's build stops the program on an area it counts as none (at
-// most its epsilon, or not a number). Twice the epsilon leaves room for the
-// rounding of Box2D's own sum; a box that is not finite has no area either.
-bool HasArea(const b2Vec2& centre, const b2Vec2& extents, float angle) {
-  return centre.IsValid() && extents.IsValid() && b2IsValid(angle) && 4.f * extents.x * extents.y > 2.f * b2_epsilon;
+// most its epsilon). Twice the epsilon leaves room for the rounding of
+// Box2D's own sum.
+bool HasArea(const b2Vec2& extents) { return 4.f * extents.x * extents.y > 2.f * b2_epsilon; }
+
+// A shape whose size or place in the world is not finite has no fixture:
+// Box2D cannot weigh or step it (Debian's build stops the program on a
+// circle of such a radius as soon as anything comes near it).
+void RefuseShape(const Game::Object& object) {
+  TAV::Log(0, TAV::Level::Error, "Cannot add a physics shape whose size or place is not finite to: " + object.m_Name);
 }
 
 }  // namespace
@@ -87,7 +92,7 @@ struct Physics::BodyPlan {
   b2BodyDef def;
 };
 
-Physics::BodyPlan Physics::PlanBody(Game::Object& object, const Root::Matrix4x4& nest) const {
+Physics::BodyPlan Physics::PlanBody(const Game::Object& object, const Root::Matrix4x4& nest) const {
   BodyPlan plan;
   plan.position = nest.Func_TransformPosition(object.Get_RawPosition());
   const Vector3 raw = object.Get_RawScale();
@@ -129,13 +134,17 @@ void Physics::AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& 
       const b2Vec2 centre = ToWorld(Vector3::Func_Multiply(Vector3::Func_Add(entry.m_Offset, box->Get_Center()), scale));
       const b2Vec2 extents = ToWorld(Vector3::Func_Multiply(half, scale));
       const float angle = PlaneAngle(Vector4::Func_MultiplyQuaternion(entry.m_Orientation, box->Get_AxisOrientation()));
+      if (Verbose()) LogVerbose(" Physics Box: (%f, %f)-(%f, %f)", centre.x, centre.y, extents.x, extents.y);
+      if (!centre.IsValid() || !extents.IsValid() || !b2IsValid(angle)) {
+        RefuseShape(object);
+        continue;
+      }
       b2PolygonShape polygon;
       polygon.SetAsBox(extents.x, extents.y, centre, angle);
-      if (Verbose()) LogVerbose(" Physics Box: (%f, %f)-(%f, %f)", centre.x, centre.y, extents.x, extents.y);
       fixture.shape = &polygon;
       // A box without area in the plane adds no mass (it still collides).
       const float density = fixture.density;
-      if (!HasArea(centre, extents, angle)) fixture.density = 0.f;
+      if (!HasArea(extents)) fixture.density = 0.f;
       body->CreateFixture(&fixture);
       fixture.density = density;
     } else if (const auto* capsule = dynamic_cast<const Game::ShapeCapsule*>(entry.m_Shape.Ptr())) {
@@ -148,11 +157,16 @@ void Physics::AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& 
       b2CircleShape circle;
       circle.m_radius = (scale.m_Y + scale.m_X) * 0.5f * r / 100.f;
       circle.m_p = ToWorld(Vector3::Func_Multiply(Vector3::Func_Add(entry.m_Offset, capsule->Get_PointA()), scale));
+      const b2Vec2 end = ToWorld(Vector3::Func_Multiply(Vector3::Func_Add(entry.m_Offset, capsule->Get_PointB()), scale));
       if (Verbose()) LogVerbose(" Physics Circle: (%f, %f)-(%f)", circle.m_p.x, circle.m_p.y, circle.m_radius);
+      if (!b2IsValid(circle.m_radius) || !circle.m_p.IsValid() || (!capsule->m_Sphere && !end.IsValid())) {
+        RefuseShape(object);
+        continue;
+      }
       fixture.shape = &circle;
       if (!capsule->m_Sphere) {
         body->CreateFixture(&fixture);
-        circle.m_p = ToWorld(Vector3::Func_Multiply(Vector3::Func_Add(entry.m_Offset, capsule->Get_PointB()), scale));
+        circle.m_p = end;
       }
       body->CreateFixture(&fixture);
     }

@@ -115,31 +115,15 @@ struct WorldSlot {
   std::unique_ptr<ContactListener> mContactListener;
 };
 
-// Stored: Axis and Time, then the Game.Physics part. The 17 operations are
-// bound again under this class's nodes.
+// Stored: Axis and Time, then the Game.Physics part. The seventeen
+// operations of the interface are bound again under this class's nodes.
 // clang-format off
 #define PHYSICSBOX2D_PHYSICS_MEMBERS(X, C)                                                      \
   X(C, FIELD, Axis, Enum_Axis, Enum_Axis::E_XY, kept, field)                                    \
   X(C, FIELD, Time, float, 0.f, kept, field)                                                    \
   X(C, BIND, _New, TAV::Constructor<&Physics::Func__New>)                                       \
   X(C, BIND, _Clone, TAV::Clone<Physics>)                                                       \
-  X(C, BIND, RegisterObject, TAV::Function<&Physics::Func_RegisterObject>)                      \
-  X(C, BIND, UnregisterObject, TAV::Function<&Physics::Func_UnregisterObject>)                  \
-  X(C, BIND, Step, TAV::Function<&Physics::Func_Step>)                                          \
-  X(C, BIND, IsLocked, TAV::Function<&Physics::Func_IsLocked>)                                  \
-  X(C, BIND, SetGravity, TAV::Function<&Physics::Func_SetGravity>)                              \
-  X(C, BIND, GetGravity, TAV::Function<&Physics::Func_GetGravity>)                              \
-  X(C, BIND, SetPosition, TAV::Function<&Physics::Func_SetPosition>)                            \
-  X(C, BIND, GetPosition, TAV::Function<&Physics::Func_GetPosition>)                            \
-  X(C, BIND, SetScale, TAV::Function<&Physics::Func_SetScale>)                                  \
-  X(C, BIND, GetScale, TAV::Function<&Physics::Func_GetScale>)                                  \
-  X(C, BIND, SetOrientation, TAV::Function<&Physics::Func_SetOrientation>)                      \
-  X(C, BIND, GetOrientation, TAV::Function<&Physics::Func_GetOrientation>)                      \
-  X(C, BIND, SetVelocity, TAV::Function<&Physics::Func_SetVelocity>)                            \
-  X(C, BIND, GetVelocity, TAV::Function<&Physics::Func_GetVelocity>)                            \
-  X(C, BIND, SetPhysicsType, TAV::Function<&Physics::Func_SetPhysicsType>)                      \
-  X(C, BIND, SetPhysicsProperty, TAV::Function<&Physics::Func_SetPhysicsProperty>)              \
-  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)
+  GAME_PHYSICS_OPERATIONS(X, C)
 // clang-format on
 
 class Physics : public TAV::ApiObject<Physics, Game::Physics> {
@@ -229,7 +213,7 @@ class Physics : public TAV::ApiObject<Physics, Game::Physics> {
   // MatrixNest (Bodies.cpp), the axis PhysicsRotate must hold for the body
   // to turn, and the fixtures of the shapes at the object's world scale.
   struct BodyPlan;
-  BodyPlan PlanBody(Game::Object& object, const Root::Matrix4x4& nest) const;
+  BodyPlan PlanBody(const Game::Object& object, const Root::Matrix4x4& nest) const;
   Root::Enum_Axes RotationAxis() const;
   void AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& object,
                    const TAV::Array<Game::PhysicsShape>& shapes, const Root::Vector3& scale) const;

@@ -16,6 +16,7 @@
 #include "kit/LogCapture.h"
 #include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/scene/View.h"
 
@@ -435,12 +436,10 @@ TEST_F(Box2DWorld, ABoxWithoutAreaInThePlaneAddsNoMassAndTheBodyStaysFinite) {
   }
 }
 
-// Boxes whose area Box2D counts as none (at most its epsilon, negative, or
-// not a number) add no mass either, where Debian's Box2D would stop the
-// program; the others keep the object's density.
+// Boxes whose area Box2D counts as none (at most its epsilon, negative)
+// add no mass either, where Debian's Box2D would stop the program; the
+// others keep the object's density.
 TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingTheProgram) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float infinity = std::numeric_limits<float>::infinity();
   struct Case {
     Vector3 size;
     Vector3 center;
@@ -454,9 +453,7 @@ TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingThePr
       {Vector3(100, 0, 10), Vector3(), Vector4(), 0.f},
       {Vector3(-100, 50, 10), Vector3(), Vector4(), 0.f},
       {Vector3(-100, -50, 10), Vector3(), Vector4(), 1.f},
-      {Vector3(infinity, 50, 10), Vector3(), Vector4(), 0.f},
-      {Vector3(100, 50, 10), Vector3(nan, 0, 0), Vector4(), 0.f},
-      {Vector3(100, 50, 10), Vector3(), Vector4(nan, 0.f, 0.f, 1.f), 0.f},
+      {Vector3(100, 50, 10), Vector3(50, 0, 0), kQuarterAboutZ, 1.f},
   };
   MakeScene();
   for (const Case& c : cases) {
@@ -467,6 +464,48 @@ TEST_F(Box2DWorld, BoxesBox2DCountsAsWithoutAreaAddNoMassRatherThanStoppingThePr
     ASSERT_EQ(Fixtures(BodyOf(actor)).size(), 1u) << what;
     EXPECT_EQ(Fixtures(BodyOf(actor))[0]->GetDensity(), c.density) << what;
     EXPECT_TRUE(std::isfinite(BodyOf(actor)->GetMass())) << what;
+  }
+}
+
+// A shape whose size or place is not finite gets no fixture and an Error:
+// Box2D could neither weigh nor step it (Debian's build stops the program
+// on a circle of such a radius once a body comes near). The object's other
+// shapes still count, and bodies fall past it.
+TEST_F(Box2DWorld, AShapeThatIsNotFiniteGetsNoFixtureAndTheWorldStepsOn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<StrongPtr<Game::Shape>> shapes;
+    Vector4 orientation;
+    size_t fixtures;
+  };
+  const Case cases[] = {
+      {"box of infinite width", {Box(Vector3(infinity, 50, 10))}, Vector4(), 0},
+      {"box at no number", {Box(Vector3(100, 50, 10), Vector3(nan, 0, 0))}, Vector4(), 0},
+      {"box turned by no number", {Box(Vector3(100, 50, 10))}, Vector4(nan, 0.f, 0.f, 1.f), 0},
+      {"sphere of no diameter", {Capsule(nan, Vector3(), Vector3())}, Vector4(), 0},
+      {"capsule of infinite diameter", {Capsule(infinity, Vector3(), Vector3(40, 0, 0))}, Vector4(), 0},
+      {"capsule ending at no number", {Capsule(20, Vector3(), Vector3(nan, 0, 0))}, Vector4(), 0},
+      {"box beside a sphere of no diameter", {Box(Vector3(100, 50, 10)), Capsule(nan, Vector3(), Vector3())},
+       Vector4(), 1},
+  };
+  for (const Case& c : cases) {
+    const StrongPtr<PhysicsBox2D::Physics> physics = MakeScene();
+    mScene->Set_RawGravity(Vector3(0, -980, 0));
+    physics->Func_RegisterObject(mScene);
+    LogCapture log;
+    const StrongPtr<Game::Actor> actor = AddActor("Spoilt", c.shapes, c.orientation);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot add a physics shape whose size or place is not finite to: Spoilt"))
+        << c.what;
+    ASSERT_NE(BodyOf(actor), nullptr) << c.what;
+    EXPECT_EQ(Fixtures(BodyOf(actor)).size(), c.fixtures) << c.what;
+    actor->m_PhysicsType = Enum_PhysicsType::E_Static;
+    const StrongPtr<Game::Actor> falling = MakeActor("Falling", {Capsule(40, Vector3(), Vector3())});
+    falling->Set_RawPosition(Vector3(0, 100, 0));
+    mScene->Func__Add_Children(falling);
+    for (int i = 0; i < 60; ++i) physics->World()->Step(1.f / 60, 8, 8);
+    EXPECT_TRUE(BodyOf(falling)->GetPosition().IsValid()) << c.what;
   }
 }
 
@@ -542,13 +581,18 @@ TEST_F(Box2DWorld, ABackEndDestroyedWithBodiesLeavesNoHandleToThemAndLeaksNothin
     actors.back()->Set_RawPosition(Vector3(static_cast<float>(actors.size()) * 60, 0, 0));
   }
   physics->Func_RegisterObject(actors[1]);
+  // The boxes overlap: their contacts begin in the step.
   physics->World()->Step(1.f / 60, 8, 8);
+  EXPECT_FALSE(mScene->m_PhysicsQueuedCollisionStarts.empty());
   // One object is gone before the back-end.
   mScene->Func__RemoveAt_Children(2);
   actors.pop_back();
+  mScene->m_PhysicsQueuedCollisionEnds.clear();
   mScene->m_Physics = nullptr;
   physics = nullptr;
   for (const StrongPtr<Game::Actor>& actor : actors) EXPECT_EQ(actor->mBody, nullptr);
+  // The listener went first: no contact end reached the scene.
+  EXPECT_TRUE(mScene->m_PhysicsQueuedCollisionEnds.empty());
 
   const StrongPtr<PhysicsBox2D::Physics> later = PhysicsBox2D::Physics::Func__New();
   for (const StrongPtr<Game::Actor>& actor : actors) later->Func_UnregisterObject(actor);
@@ -558,7 +602,8 @@ TEST_F(Box2DWorld, ABackEndDestroyedWithBodiesLeavesNoHandleToThemAndLeaksNothin
 }
 
 // A clone has a world and listener of its own, with Axis and Time copied
-// and no bodies; it works on after its source is gone.
+// and no bodies; it steps on after its source is gone, its contacts
+// reaching the scene through its own listener.
 TEST_F(Box2DWorld, ACloneHasItsOwnWorldAndStepsAfterItsSourceIsGone) {
   StrongPtr<PhysicsBox2D::Physics> source = MakeScene(Enum_Axis::E_XZ);
   source->m_Time = 0.0125f;
@@ -577,10 +622,18 @@ TEST_F(Box2DWorld, ACloneHasItsOwnWorldAndStepsAfterItsSourceIsGone) {
   source = nullptr;
   mScene->Set_RawGravity(Vector3(0, 0, -980));
   clone->Func_RegisterObject(mScene);
-  const StrongPtr<Game::Actor> actor = AddActor("Clone's", {Box(Vector3(100, 50, 10))});
+  const StrongPtr<Game::Actor> floor = MakeActor("Floor", {Box(Vector3(1000, 100, 20))});
+  floor->m_PhysicsType = Enum_PhysicsType::E_Static;
+  floor->Set_RawPosition(Vector3(0, 0, -100));
+  mScene->Func__Add_Children(floor);
+  const StrongPtr<Game::Actor> actor = AddActor("Falling", {Box(Vector3(100, 50, 10))});
   ASSERT_NE(BodyOf(actor), nullptr);
-  for (int i = 0; i < 30; ++i) clone->World()->Step(1.f / 60, 8, 8);
+  mScene->m_PhysicsQueuedCollisionStarts.clear();
+  Root::SystemInfo::Set_TickInterval(1.0 / 60);
+  for (int i = 0; i < 30; ++i) clone->Func_Step();
+  Root::SystemInfo::Set_TickInterval(0);
   EXPECT_LT(BodyOf(actor)->GetPosition().y, 0.f);
+  EXPECT_FALSE(mScene->m_PhysicsQueuedCollisionStarts.empty());
 }
 
 // A back-end made without its factory's Constructor (the registry's plain

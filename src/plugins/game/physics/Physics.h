@@ -33,13 +33,17 @@ using PhysicsBody = void*;
 // scene (or none) with equal Updating.
 // The rows stand in the description's order. GetShapes is an owned result:
 // the script receives a new table of copies it owns, each holding the same
-// shape object as the list it was copied from.
+// shape object as the list it was copied from. The seventeen operations
+// are their own list: a back-end's table names them again under its class
+// node, where Physics is the back-end's class.
 // clang-format off
 #define GAME_PHYSICS_MEMBERS(X, C)                                                     \
   X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , state, field)                              \
   X(C, FIELD, Updating, bool, false, kept, field)                                      \
   X(C, BIND, GetShapes, TAV::OwnedResult<&Physics::Func_GetShapes>)                    \
   X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)             \
+  GAME_PHYSICS_OPERATIONS(X, C)
+#define GAME_PHYSICS_OPERATIONS(X, C)                                                  \
   X(C, BIND, RegisterObject, TAV::Function<&Physics::Func_RegisterObject>)             \
   X(C, BIND, UnregisterObject, TAV::Function<&Physics::Func_UnregisterObject>)         \
   X(C, BIND, Step, TAV::Function<&Physics::Func_Step>)                                 \
