@@ -122,15 +122,21 @@ void Physics::AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& 
   fixture.isSensor = !object.m_PhysicsSolid;
   bool first = true;
   // The first shape of the registration replaces the box, the rest grow it.
-  const auto expand = [&data, &first](const Root::Box& box) {
-    data.m_BoundingBox.Func_ExpandBox(box, first);
+  // A shape's box stands where its fixture does: moved by the shape's offset
+  // and scaled by the object's scale, so that the height limits that the box
+  // sets keep scaled objects apart by their real extents, not by their
+  // shapes' unscaled ones (a hologram's unit shapes would sink into each
+  // other nearly whole).
+  const auto expand = [&data, &first, &scale](const Game::PhysicsShape& entry, const Root::Box& box) {
+    const Vector3 at = Vector3::Func_Multiply(Vector3::Func_Add(entry.m_Offset, Vector3(box.m_X, box.m_Y, box.m_Z)), scale);
+    data.m_BoundingBox.Func_ExpandBox(Root::Box(at, Vector3::Func_Multiply(box.Get_Size(), scale)), first);
     first = false;
   };
   for (const Game::PhysicsShape& entry : shapes) {
     if (const auto* box = dynamic_cast<const Game::ShapeBox*>(entry.m_Shape.Ptr())) {
       const Vector3 size = box->Get_Size();
       const Vector3 half = Vector3::Func_Scale(size, 0.5f);
-      expand(Root::Box(Vector3::Func_Subtract(box->Get_Center(), half), size));
+      expand(entry, Root::Box(Vector3::Func_Subtract(box->Get_Center(), half), size));
       const b2Vec2 centre = ToWorld(Vector3::Func_Multiply(Vector3::Func_Add(entry.m_Offset, box->Get_Center()), scale));
       const b2Vec2 extents = ToWorld(Vector3::Func_Multiply(half, scale));
       const float angle = PlaneAngle(Vector4::Func_MultiplyQuaternion(entry.m_Orientation, box->Get_AxisOrientation()));
@@ -152,8 +158,8 @@ void Physics::AddFixtures(b2Body* body, BodyUserData& data, const Game::Object& 
       const float r = diameter * 0.5f;
       const Vector3 corner(r, r, r);
       const Vector3 extent(diameter, diameter, diameter);
-      expand(Root::Box(Vector3::Func_Subtract(capsule->Get_PointA(), corner), extent));
-      expand(Root::Box(Vector3::Func_Subtract(capsule->Get_PointB(), corner), extent));
+      expand(entry, Root::Box(Vector3::Func_Subtract(capsule->Get_PointA(), corner), extent));
+      expand(entry, Root::Box(Vector3::Func_Subtract(capsule->Get_PointB(), corner), extent));
       b2CircleShape circle;
       circle.m_radius = (scale.m_Y + scale.m_X) * 0.5f * r / 100.f;
       circle.m_p = ToWorld(Vector3::Func_Multiply(Vector3::Func_Add(entry.m_Offset, capsule->Get_PointA()), scale));

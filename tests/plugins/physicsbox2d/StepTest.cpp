@@ -708,6 +708,27 @@ TEST_F(Box2DStep, ABoxDroppedOnAStaticBoxComesToRestThroughTheScenesTick) {
   }
 }
 
+// Scaled objects keep apart along the height by their scaled extents: a
+// unit cube at the scale of 100 dropped onto one at the scale of 400 rests
+// with its bottom on the other's top (their boxes' limits, like their
+// fixtures, take the scale).
+TEST_F(Box2DStep, ScaledCubesRestOnEachOtherByTheirScaledExtents) {
+  Plane(Enum_Axis::E_XY);
+  mScene->m_OwnerInstance = mScene;
+  mScene->m_Frozen = false;
+  mScene->m_AlwaysProcess = true;
+  mScene->Set_Gravity(Vector3(0, 0, -981));
+  const ActorPtr floor = Cube("floor", Vector3(), Enum_PhysicsType::E_Static, Vector3(1, 1, 1));
+  const ActorPtr box = Cube("box", Vector3(0, 0, 500), Enum_PhysicsType::E_Dynamic, Vector3(1, 1, 1));
+  floor->Set_RawScale(Vector3(400, 400, 400));
+  box->Set_RawScale(Vector3(100, 100, 100));
+  mPhysics->Func_RegisterObject(floor);
+  mPhysics->Func_RegisterObject(box);
+  Root::SystemInfo::Set_TickInterval(kSubStep);
+  for (int frame = 0; frame < 180; ++frame) mScene->Func_SceneTick();
+  EXPECT_NEAR(box->Get_Position().m_Z, 250.f, 2.f);
+}
+
 // ---- From Lua ----
 
 class Box2DLua : public PluginHost {

@@ -234,8 +234,9 @@ TEST_F(Box2DWorld, CapsulesBecomeOneCirclePerEndAndSpheresOne) {
   }
 }
 
-// The user data's box is the union of the shapes in the object's space,
-// made anew at each registration.
+// The user data's box is the union of the shapes in the object's space
+// where their fixtures stand (moved by their offsets, scaled by the object's
+// scale), made anew at each registration.
 TEST_F(Box2DWorld, TheUserDataHoldsTheObjectAndTheUnionOfItsShapes) {
   MakeScene();
   const StrongPtr<Game::Shape> box = Box(Vector3(100, 50, 10), Vector3(10, 0, 0));
@@ -251,7 +252,8 @@ TEST_F(Box2DWorld, TheUserDataHoldsTheObjectAndTheUnionOfItsShapes) {
   static_cast<Game::ShapeBox&>(*box).Set_Size(Vector3(20, 20, 20));
   mScene->m_Physics->Func_RegisterObject(actor);
   EXPECT_EQ(PhysicsBox2D::Physics::UserDataOf(BodyOf(actor)), data);
-  EXPECT_EQ(data->m_BoundingBox, Root::Box(-10, -10, -10, 220, 20, 50));
+  // Registered again at the scale of 3.
+  EXPECT_EQ(data->m_BoundingBox, Root::Box(-30, -30, -30, 660, 60, 150));
 }
 
 TEST_F(Box2DWorld, EachPhysicsTypeMakesItsBodyTypeAndSaysSoUnderVerbosePhysicsLogging) {
