@@ -1,5 +1,6 @@
 // The world drawn for debugging into a render context: outlines of
 // polygons as segments, circles as ellipses.
+#include "base/Log.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "plugins/physicsbox2d/Physics.h"
 
@@ -57,8 +58,13 @@ class DebugDrawer final : public b2Draw {
 // The shapes alone: no joints, boxes, pairs or centres of mass. The drawer
 // is attached for this call only.
 void Physics::Func_DrawDebug(const TAV::StrongPtr<GUI::RenderContext>& context) {
+  // A script may hand no context: said at Error, nothing drawn.
+  if (!context) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: GUI.RenderContext");
+    return;
+  }
   b2World* world = World();
-  if (!context || !world) return;
+  if (!world) return;
   DebugDrawer drawer(*context);
   drawer.SetFlags(b2Draw::e_shapeBit);
   world->SetDebugDraw(&drawer);

@@ -74,6 +74,14 @@ TEST_F(Box2DScriptFace, TheBodyRecordsArraysTakeWholeTablesAndRefuseBadIndices) 
       << testing::PrintToString(log.Messages());
 }
 
+// A script that hands no render context gets the Error line, nothing is
+// drawn, and the script goes on.
+TEST_F(Box2DScriptFace, DrawingIntoNoRenderContextIsSaidAndTheScriptGoesOn) {
+  LogCapture log;
+  EXPECT_EQ(Try("physics:DrawDebug(Root.null) error('went on')"), "went on");
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Unexpected null pointer of type: GUI.RenderContext"});
+}
+
 // Before the first script has run, native calls are held back: SetGravity
 // changes nothing, GetGravity still answers.
 TEST_F(Box2DScriptFace, BeforeTheFirstScriptSetGravityChangesNothing) {
