@@ -1027,9 +1027,10 @@ void ExpectTheGameSamplePlays(const TavRun& run) {
     float height = 0;
     if (std::sscanf(game[i].c_str(), "the box at height %f.", &height) == 1) heights.push_back(height);
   }
-  ASSERT_GE(heights.size(), 2u) << all;
+  // It starts at 120; a late first frame may find it fallen already.
+  ASSERT_GE(heights.size(), 1u) << all;
   EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend())) << all;
-  EXPECT_LT(heights.back(), heights.front() - 100) << all;
+  EXPECT_LT(heights.back(), 20.f) << all;
 }
 
 TEST(Run, TheGameSamplePlaysItselfAndQuits) { ExpectTheGameSamplePlays(RunTav("game")); }

@@ -132,7 +132,8 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
   // The description file of each listed plug-in, in the list's order.
   EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "API/GUI.xml", "API/OpenGL.xml",
                                         "API/QRCode.xml", "API/Console.xml", "API/Networking.xml", "API/Audio.xml",
-                                        "API/Game.xml", "API/DatabaseMySQL.xml", "API/TOTP.xml", "API/OpenAI.xml",
+                                        "API/Game.xml", "API/PhysicsBox2D.xml", "API/PhysicsJolt.xml",
+                                        "API/DatabaseMySQL.xml", "API/TOTP.xml", "API/OpenAI.xml",
                                         "project.xml", "App.Sound", "App.Text", "App.Empty"}));
   EXPECT_EQ(TAV::ReadPlainFile("project.xml"), project);
   EXPECT_EQ(TAV::ReadPlainFile("API/Root.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
