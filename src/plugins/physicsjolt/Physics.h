@@ -81,23 +81,7 @@ struct BodyUserData : TAV::RecordType<BodyUserData> {
   X(C, FIELD, Time, float, 0.f, kept, field)                                                \
   X(C, BIND, _New, TAV::Constructor<&Physics::Func__New>)                                   \
   X(C, BIND, _Clone, TAV::Clone<Physics>)                                                   \
-  X(C, BIND, RegisterObject, TAV::Function<&Physics::Func_RegisterObject>)                  \
-  X(C, BIND, UnregisterObject, TAV::Function<&Physics::Func_UnregisterObject>)              \
-  X(C, BIND, Step, TAV::Function<&Physics::Func_Step>)                                      \
-  X(C, BIND, IsLocked, TAV::Function<&Physics::Func_IsLocked>)                              \
-  X(C, BIND, SetGravity, TAV::Function<&Physics::Func_SetGravity>)                          \
-  X(C, BIND, GetGravity, TAV::Function<&Physics::Func_GetGravity>)                          \
-  X(C, BIND, SetPosition, TAV::Function<&Physics::Func_SetPosition>)                        \
-  X(C, BIND, GetPosition, TAV::Function<&Physics::Func_GetPosition>)                        \
-  X(C, BIND, SetScale, TAV::Function<&Physics::Func_SetScale>)                              \
-  X(C, BIND, GetScale, TAV::Function<&Physics::Func_GetScale>)                              \
-  X(C, BIND, SetOrientation, TAV::Function<&Physics::Func_SetOrientation>)                  \
-  X(C, BIND, GetOrientation, TAV::Function<&Physics::Func_GetOrientation>)                  \
-  X(C, BIND, SetVelocity, TAV::Function<&Physics::Func_SetVelocity>)                        \
-  X(C, BIND, GetVelocity, TAV::Function<&Physics::Func_GetVelocity>)                        \
-  X(C, BIND, SetPhysicsType, TAV::Function<&Physics::Func_SetPhysicsType>)                  \
-  X(C, BIND, SetPhysicsProperty, TAV::Function<&Physics::Func_SetPhysicsProperty>)          \
-  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)
+  GAME_PHYSICS_OPERATIONS(X, C)
 // clang-format on
 
 class Physics : public TAV::ApiObject<Physics, Game::Physics> {

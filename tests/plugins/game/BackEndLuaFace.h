@@ -3,19 +3,42 @@
 // interface's functions with their argument counts (the three without
 // arguments make no count test), the property before the object in
 // SetPhysicsProperty, IsLocked as an integer and the vectors read as copies
-// the script owns. `physics` is a global back-end of the class `className`
-// ("PhysicsBox2D.Physics"), `o` a global object of its scene.
+// the script owns, on a back-end of the class given ("PhysicsBox2D.Physics")
+// in a scene with one object.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "plugins/game/GameLuaHost.h"
+#include "plugins/game/object/Object.h"
+#include "plugins/game/scene/Scene.h"
 
 namespace tavtest {
 
+template <class BackEnd>
 class BackEndLuaHost : public GameLuaHost {
  protected:
-  using GameLuaHost::GameLuaHost;
+  explicit BackEndLuaHost(RegisteredPlugin plugin) : GameLuaHost({plugin}) {}
+
+  // A scene with a back-end made by its factory, linked both ways, and one
+  // object in it: the globals `physics` and `o`.
+  void SetUp() override {
+    GameLuaHost::SetUp();
+    mScene = Game::Scene::Func__New();
+    mPhysics = BackEnd::Func__New();
+    mPhysics->m_Scene = mScene;
+    mScene->m_Physics = mPhysics;
+    mObject = Game::Object::Func__New();
+    mScene->Func__Add_Children(mObject);
+    SetGlobal("physics", mPhysics, mPhysics->GetType().lock());
+    SetGlobal("o", mObject, mObject->GetType().lock());
+  }
+  void TearDown() override {
+    mObject = nullptr;
+    mScene = nullptr;
+    mPhysics = nullptr;
+    GameLuaHost::TearDown();
+  }
 
   void ExpectTheInterfacesFace(const std::string& className) {
     const std::string native = className.substr(0, className.find('.')) + "::Physics::";
@@ -36,6 +59,10 @@ class BackEndLuaHost : public GameLuaHost {
                   "assert(physics:GetGravity().Y == y, 'a copy')"),
               "");
   }
+
+  TAV::StrongPtr<Game::Scene> mScene;
+  TAV::StrongPtr<BackEnd> mPhysics;
+  TAV::StrongPtr<Game::Object> mObject;
 };
 
 }  // namespace tavtest

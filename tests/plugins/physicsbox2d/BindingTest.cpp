@@ -6,38 +6,17 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
 #include "plugins/game/BackEndLuaFace.h"
-#include "plugins/game/object/Object.h"
-#include "plugins/game/scene/Scene.h"
 #include "plugins/physicsbox2d/Physics.h"
 #include "plugins/physicsbox2d/Registration.h"
 
 namespace tavtest {
 namespace {
 
-class Box2DScriptFace : public BackEndLuaHost {
+class Box2DScriptFace : public BackEndLuaHost<PhysicsBox2D::Physics> {
  protected:
   Box2DScriptFace()
-      : BackEndLuaHost({{{"PhysicsBox2D", PhysicsBox2D::Preregister, PhysicsBox2D::Register}, PhysicsBox2D::Registrar}}) {}
-  void SetUp() override {
-    BackEndLuaHost::SetUp();
-    mScene = Game::Scene::Func__New();
-    mPhysics = PhysicsBox2D::Physics::Func__New();
-    mPhysics->m_Scene = mScene;
-    mScene->m_Physics = mPhysics;
-    mObject = Game::Object::Func__New();
-    mScene->Func__Add_Children(mObject);
-    SetGlobal("physics", mPhysics, mPhysics->GetType().lock());
-    SetGlobal("o", mObject, mObject->GetType().lock());
-  }
-  void TearDown() override {
-    mObject = nullptr;
-    mScene = nullptr;
-    mPhysics = nullptr;
-    BackEndLuaHost::TearDown();
-  }
-  TAV::StrongPtr<Game::Scene> mScene;
-  TAV::StrongPtr<PhysicsBox2D::Physics> mPhysics;
-  TAV::StrongPtr<Game::Object> mObject;
+      : BackEndLuaHost(
+            {{"PhysicsBox2D", PhysicsBox2D::Preregister, PhysicsBox2D::Register}, PhysicsBox2D::Registrar}) {}
 };
 
 TEST_F(Box2DScriptFace, TheBackEndsFunctionsKeepTheInterfacesFace) { ExpectTheInterfacesFace("PhysicsBox2D.Physics"); }
@@ -69,7 +48,8 @@ TEST_F(Box2DScriptFace, TheBodyRecordsArraysTakeWholeTablesAndRefuseBadIndices) 
                 "assert(not ok and error:find(\"Value of type 'Game.Shape' expected; found: \", 1, true), error) "
                 "assert(d:_Size_Shapes() == 3 and d:_GetAt_Shapes(2) == shapes[3], 'unchanged')"),
             "");
-  EXPECT_TRUE(log.Contains("Invalid 'Game::Shape' array index: 4294967295, size: 0")) << testing::PrintToString(log.Messages());
+  EXPECT_TRUE(log.Contains("Invalid 'Game::Shape' array index: 4294967295, size: 0"))
+      << testing::PrintToString(log.Messages());
   EXPECT_TRUE(log.Contains("Invalid 'PhysicsBox2D::BodyUserDataPositionLimit' array remove index: 1"))
       << testing::PrintToString(log.Messages());
 }

@@ -18,11 +18,8 @@
 
 #include "Box2DFixture.h"
 #include "kit/LogCapture.h"
-#include "kit/PluginHost.h"
 #include "model/system/SystemInfo.h"
-#include "plugins/game/registration/Registration.h"
-#include "plugins/gui/registration/Registration.h"
-#include "plugins/opengl/registration/Registration.h"
+#include "plugins/game/GameLuaHost.h"
 #include "plugins/gui/render/RenderContext.h"
 
 namespace tavtest {
@@ -731,20 +728,10 @@ TEST_F(Box2DStep, ScaledCubesRestOnEachOtherByTheirScaledExtents) {
 
 // ---- From Lua ----
 
-class Box2DLua : public PluginHost {
+class Box2DLua : public GameLuaHost {
  protected:
   Box2DLua()
-      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register},
-                        {"OpenGL", OpenGL::Preregister, OpenGL::Register},
-                        {"Game", Game::Preregister, Game::Register},
-                        {"PhysicsBox2D", PhysicsBox2D::Preregister, PhysicsBox2D::Register}}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-    OpenGL::Registrar().FillHandles();
-    Game::Registrar().FillHandles();
-    PhysicsBox2D::Registrar().FillHandles();
-  }
+      : GameLuaHost({{{"PhysicsBox2D", PhysicsBox2D::Preregister, PhysicsBox2D::Register}, PhysicsBox2D::Registrar}}) {}
   double Number(const char* name) {
     lua_getglobal(mLua, name);
     const double value = lua_tonumber(mLua, -1);

@@ -4,38 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "plugins/game/BackEndLuaFace.h"
-#include "plugins/game/object/Object.h"
-#include "plugins/game/scene/Scene.h"
 #include "plugins/physicsjolt/Physics.h"
 #include "plugins/physicsjolt/Registration.h"
 
 namespace tavtest {
 namespace {
 
-class JoltScriptFace : public BackEndLuaHost {
+class JoltScriptFace : public BackEndLuaHost<PhysicsJolt::Physics> {
  protected:
   JoltScriptFace()
-      : BackEndLuaHost({{{"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register}, PhysicsJolt::Registrar}}) {}
-  void SetUp() override {
-    BackEndLuaHost::SetUp();
-    mScene = Game::Scene::Func__New();
-    mPhysics = PhysicsJolt::Physics::Func__New();
-    mPhysics->m_Scene = mScene;
-    mScene->m_Physics = mPhysics;
-    mObject = Game::Object::Func__New();
-    mScene->Func__Add_Children(mObject);
-    SetGlobal("physics", mPhysics, mPhysics->GetType().lock());
-    SetGlobal("o", mObject, mObject->GetType().lock());
-  }
-  void TearDown() override {
-    mObject = nullptr;
-    mScene = nullptr;
-    mPhysics = nullptr;
-    BackEndLuaHost::TearDown();
-  }
-  TAV::StrongPtr<Game::Scene> mScene;
-  TAV::StrongPtr<PhysicsJolt::Physics> mPhysics;
-  TAV::StrongPtr<Game::Object> mObject;
+      : BackEndLuaHost({{"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register}, PhysicsJolt::Registrar}) {}
 };
 
 TEST_F(JoltScriptFace, TheBackEndsFunctionsKeepTheInterfacesFace) { ExpectTheInterfacesFace("PhysicsJolt.Physics"); }

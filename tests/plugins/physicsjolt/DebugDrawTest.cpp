@@ -12,12 +12,9 @@
 
 #include "PhysicsJoltFixture.h"
 #include "kit/LogCapture.h"
-#include "kit/PluginHost.h"
-#include "plugins/game/registration/Registration.h"
-#include "plugins/gui/registration/Registration.h"
+#include "plugins/game/GameLuaHost.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "plugins/gui/render/Renderer.h"
-#include "plugins/opengl/registration/Registration.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/physicsjolt/DebugDrawer.h"
 
@@ -346,20 +343,10 @@ TEST_F(PhysicsJoltDraw, AnEmptyRenderContextIsLoggedAtErrorAndNothingIsDrawn) {
 
 // ---- From Lua ----
 
-class PhysicsJoltDrawLua : public PluginHost {
+class PhysicsJoltDrawLua : public GameLuaHost {
  protected:
   PhysicsJoltDrawLua()
-      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register},
-                        {"OpenGL", OpenGL::Preregister, OpenGL::Register},
-                        {"Game", Game::Preregister, Game::Register},
-                        {"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register}}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-    OpenGL::Registrar().FillHandles();
-    Game::Registrar().FillHandles();
-    PhysicsJolt::Registrar().FillHandles();
-  }
+      : GameLuaHost({{{"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register}, PhysicsJolt::Registrar}}) {}
 };
 
 TEST_F(PhysicsJoltDrawLua, DrawDebugOfNullLogsTheErrorAndTheScriptGoesOn) {

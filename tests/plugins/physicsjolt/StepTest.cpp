@@ -14,11 +14,8 @@
 #include "PhysicsJoltFixture.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
-#include "kit/PluginHost.h"
 #include "model/system/SystemInfo.h"
-#include "plugins/game/registration/Registration.h"
-#include "plugins/gui/registration/Registration.h"
-#include "plugins/opengl/registration/Registration.h"
+#include "plugins/game/GameLuaHost.h"
 #include "plugins/physicsjolt/World.h"
 
 namespace tavtest {
@@ -686,20 +683,10 @@ TEST_F(PhysicsJoltStep, ASphereDroppedOnAStaticBoxComesToRestOnItsTop) {
 
 // ---- From scripts ----
 
-class PhysicsJoltLua : public PluginHost {
+class PhysicsJoltLua : public GameLuaHost {
  protected:
   PhysicsJoltLua()
-      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register},
-                        {"OpenGL", OpenGL::Preregister, OpenGL::Register},
-                        {"Game", Game::Preregister, Game::Register},
-                        {"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register}}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-    OpenGL::Registrar().FillHandles();
-    Game::Registrar().FillHandles();
-    PhysicsJolt::Registrar().FillHandles();
-  }
+      : GameLuaHost({{{"PhysicsJolt", PhysicsJolt::Preregister, PhysicsJolt::Register}, PhysicsJolt::Registrar}}) {}
 };
 
 TEST_F(PhysicsJoltLua, AStepOfABackEndWithoutASceneIsLoggedAndTheScriptGoesOn) {
