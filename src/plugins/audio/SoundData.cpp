@@ -126,8 +126,12 @@ sf::Time SoundSource::Offset() const {
 void SoundSource::SetOffset(sf::Time offset) {
   offset = std::max(offset, sf::Time::Zero);
   if (mMusic) {
-    // The stream's file stops at its end by itself.
-    mMusic->setPlayingOffset(std::min(offset, Duration()));
+    // At most its last frame, as a buffered sound: a stream sought to its
+    // very end has nothing left to queue, and its thread may stop a paused
+    // stream before anyone reads its status.
+    const double frames = std::round(static_cast<double>(Duration().asSeconds()) * mMusic->getSampleRate());
+    mMusic->setPlayingOffset(
+        std::min(offset, LastOffset(static_cast<uint64_t>(std::max(frames, 0.0)), mMusic->getSampleRate())));
   } else if (mSound) {
     const unsigned channels = mBuffer->getChannelCount();
     const uint64_t frames = channels ? mBuffer->getSampleCount() / channels : 0;
