@@ -281,15 +281,20 @@ TEST_F(OpenGLLua, TexturesAndSurfacesReachScripts) {
             "");
 }
 
+// Through the namespace's function or a render context's Clear (which
+// needs no Draw event, so a script may call it on a context of no canvas,
+// where GL refuses the clear), a script's checked call is no fatal stop.
 TEST_F(OpenGLLua, AScriptsCheckedCallLogsANewErrorAndGoesOn) {
-  RecordingGL fake;
-  fake.errors = {0, k::INVALID_ENUM};
-  LogCapture log;
-  EXPECT_EQ(Try("OpenGL.Clear(1) OpenGL.Viewport(0, 0, 4, 4)"), "");
-  EXPECT_TRUE(log.Has(TAV::Level::Error, "OpenGL Error #500: glClear(mask)"));
-  EXPECT_EQ(fake.Calls("glViewport").size(), 1u);
-  // The plug-in's own calls are not a script's.
-  EXPECT_FALSE(ScriptCall::Active());
+  for (const char* call : {"OpenGL.Clear(1)", "OpenGL.RenderContext._New():Clear(Root.Color(1, 2, 3, 4))"}) {
+    RecordingGL fake;
+    fake.errors = {0, k::INVALID_FRAMEBUFFER_OPERATION};
+    LogCapture log;
+    EXPECT_EQ(Try(String(call) + " OpenGL.Viewport(0, 0, 4, 4)"), "") << call;
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "OpenGL Error #506: glClear(mask)")) << call;
+    EXPECT_EQ(fake.Calls("glViewport").size(), 1u) << call;
+    // The plug-in's own calls are not a script's.
+    EXPECT_FALSE(ScriptCall::Active()) << call;
+  }
 }
 
 // A script's draw reads only vertices that every enabled array holds: a

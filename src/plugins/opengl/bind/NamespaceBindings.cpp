@@ -3,6 +3,7 @@
 // wrapper inside a ScriptCall, so that a GL error after a script's checked
 // call is logged at Error and the script goes on.
 #include "bind/LuaFamilies.h"
+#include "plugins/opengl/bind/ScriptChecked.h"
 #include "plugins/opengl/font/Text.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/registration/Registration.h"
@@ -10,14 +11,6 @@
 namespace OpenGL {
 
 namespace {
-
-template <auto F, auto... D> int LuaScriptChecked(lua_State* state, void* instance) {
-  ScriptCall call;
-  return TAV::Function<F, D...>::kFunction(state, instance);
-}
-template <auto F, auto... D> struct ScriptChecked : TAV::Function<F, D...> {
-  static constexpr TAV::ScriptFunction kFunction = &LuaScriptChecked<F, D...>;
-};
 
 const auto kNamespaceEntries = TAV::KeptEntries({
     // clang-format off

@@ -1,5 +1,6 @@
 // The binding source of OpenGL.RenderContext: its member table.
 #include "bind/LuaFamilies.h"
+#include "plugins/opengl/bind/ScriptChecked.h"
 #include "plugins/opengl/model/ModelRecords.h"
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/opengl/renderer/RenderContext.h"

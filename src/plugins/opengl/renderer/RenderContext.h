@@ -3,7 +3,9 @@
 // OpenGL. Creating it turns the canvas's widget into a render window of the
 // active renderer (a drawable on the process's one GL context, with debug
 // output and the device lines logged); destroying it removes that window
-// again. Clearing needs no Draw event. Every drawing operation turns its
+// again. Clearing needs no Draw event; a script's Clear is a script's
+// checked call (bind/ScriptChecked.h), so a context GL cannot clear (one of
+// no canvas) logs the GL error at Error. Every drawing operation turns its
 // primitive into geometry in the plane z = 0 drawn with one of the
 // renderer's built-in shaders from client-side arrays
 // (renderer/RenderContextDraw.cpp); it draws only while its canvas's Draw
@@ -30,7 +32,7 @@ struct ModelMaterial;
   OPENGL_RENDER_CONTEXT_TRANSFORMS(X, C)                                                             \
   X(C, BIND, Create, TAV::Function<&RenderContext::Func_Create>)                                     \
   X(C, BIND, Destroy, TAV::Function<&RenderContext::Func_Destroy>)                                   \
-  X(C, BIND, Clear, (TAV::Function<&RenderContext::Func_Clear, TAV::Literal{"{255, 255, 255, 255}"}>)) \
+  X(C, BIND, Clear, (ScriptChecked<&RenderContext::Func_Clear, TAV::Literal{"{255, 255, 255, 255}"}>)) \
   X(C, BIND, Blit, TAV::Function<&RenderContext::Func_Blit>)                                         \
   OPENGL_RENDER_CONTEXT_DRAWING(X, C)
 // The base's transforms, copied into the class by the spawn pass without

@@ -93,7 +93,10 @@ void StartApp(const TAV::WeakPtr<Project>& weakProject) {
     StreamMemory arguments;
     start->Func_Call(arguments, {});
   }
-  SystemInfo::Set_TestInstanceStartedCounter(SystemInfo::Get_TestInstanceStartedCounter() - 1);
+  // A script may have set the counter to any int32: the lowest wraps to the
+  // highest, as int32 arithmetic does, rather than overflow.
+  SystemInfo::Set_TestInstanceStartedCounter(
+      static_cast<int32_t>(static_cast<uint32_t>(SystemInfo::Get_TestInstanceStartedCounter()) - 1u));
 }
 
 Project::BrandingSplash gBrandingSplash = nullptr;

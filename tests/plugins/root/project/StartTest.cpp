@@ -2,6 +2,7 @@
 // start with ticks and "App.Start") and the quit test.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "base/Log.h"
@@ -88,6 +89,14 @@ TEST_F(Start, WithNothingToWaitForAppStartRunsAtOnce) {
   // The Root plug-in's entry got its configuration.
   ASSERT_TRUE(mProject->m_Plugins[2].m_Config);
   EXPECT_EQ(mProject->m_Plugins[2].m_Config->GetType(false).lock(), Node("Root.RootConfig"));
+}
+
+// A script may set the counter to any int32 before the start counts it down.
+TEST_F(Start, TheStartedCounterCountsDownFromAnyValue) {
+  AddFunction(mProject->m_API, "Start", Record<kStart>);
+  Root::SystemInfo::Set_TestInstanceStartedCounter(std::numeric_limits<int32_t>::min());
+  Register();
+  EXPECT_EQ(Root::SystemInfo::Get_TestInstanceStartedCounter(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(Start, AScriptedStartReachesTheRootServices) {
