@@ -375,6 +375,12 @@ TEST(SerialXML, AttributeForms) {
          s.Serialize("T", t, String());
        },
        "<Root V=\"-3\" B=\"true\" D=\"0.10000000000000001\" F=\"0.1\" C=\"255\" T=\"a&lt;b\"/>"},
+      {"a carriage return as a character reference, which reads back as itself",
+       [](TAV::Serial& s) {
+         String t = "a\r\nb\r";
+         s.Serialize("T", t, String());
+       },
+       "<Root T=\"a&#xD;\nb&#xD;\"/>"},
       {"enumeration and flags",
        [&](TAV::Serial& s) {
          int e = 2, f = 5;

@@ -535,6 +535,7 @@ class SerialXMLWrite::Printer : public tinyxml2::XMLPrinter {
   bool VisitEnter(const XMLElement& element, const XMLAttribute* attribute) override {
     const XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
     OpenElement(element.Name(), parent ? CompactMode(*parent) : false);
+    mInAttributes = true;
     for (; attribute; attribute = attribute->Next()) {
       PushAttribute(attribute->Name(), attribute->Value());
       auto run = mRuns.find(attribute);
@@ -543,11 +544,30 @@ class SerialXMLWrite::Printer : public tinyxml2::XMLPrinter {
       for (int i = 0; i < rest.texts.size(); ++i)
         PushAttribute((rest.name + std::to_string(i + 1)).c_str(), rest.texts[i].c_str());
     }
+    mInAttributes = false;
     return true;
+  }
+
+ protected:
+  // A reader turns a carriage return in an attribute value into a line
+  // feed, as it does every line end; written as a character reference it
+  // reads back as itself. Only a value can hold one: names cannot.
+  using XMLPrinter::Write;
+  void Write(const char* data, size_t size) override {
+    if (!mInAttributes) return XMLPrinter::Write(data, size);
+    for (const char* end = data + size; data < end;) {
+      const char* cr = static_cast<const char*>(std::memchr(data, '\r', static_cast<size_t>(end - data)));
+      const char* stop = cr ? cr : end;
+      if (stop > data) XMLPrinter::Write(data, static_cast<size_t>(stop - data));
+      if (!cr) break;
+      XMLPrinter::Write("&#xD;", 5);
+      data = cr + 1;
+    }
   }
 
  private:
   const IndexRuns& mRuns;
+  bool mInAttributes = false;
 };
 
 String SerialXMLWrite::GetText() {
