@@ -6,6 +6,7 @@
 #include "kit/LogCapture.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/resource/Resource.h"
+#include "model/stream/StreamMemory.h"
 #include "model/text/Text.h"
 #include "project/RootFolderFixture.h"
 
@@ -132,6 +133,44 @@ TEST_F(ResourceFiles, AMemoryFileStoresItsStreamNested) {
   ASSERT_EQ(read->m_Files.size(), 1);
   EXPECT_EQ(read->m_Files[0].m_Name, "logo");
   EXPECT_EQ(read->m_Files[0].m_Stream.Get_Data(), "bytes");
+}
+
+// A memory file's bytes come back as they were from the three stored forms
+// a project uses: the XML text, a saved XML file and the binary stream.
+// (A zero byte is beyond the XML form: an attribute ends at it.)
+TEST_F(ResourceFiles, AMemoryFileKeepsItsBytesInEveryStoredForm) {
+  const struct {
+    const char* what;
+    String bytes;
+  } cases[] = {
+      {"a text file with CR LF line ends", "first\r\nsecond\r\n"},
+      {"a text file with CR line ends", "first\rsecond\r"},
+      {"LF CR", "a\n\rb"},
+      {"blanks and tabs at both ends", " \t a\tb \t "},
+      {"control characters", "\x01\x08\x0b\x0c\x1b\x1f\x7f"},
+      {"markup", "<?xml version=\"1.0\"?>\n<a b='&amp;'>&#65;</a>"},
+      {"UTF-8 and bytes that are not", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 \x80\xff\xfe"},
+  };
+  const String file = mFolder + "/memory.xml";
+  for (const auto& c : cases) {
+    StrongPtr<Root::RFMemoryFiles> memory = Memory({c.bytes});
+    memory->m_Files[0].m_Name = "file";
+    const StrongPtr<Root::APINode> type = Root::RFMemoryFiles::sType.lock();
+    StrongPtr<TAV::Abstract> read[3];
+    read[0] = Root::Text::Func_ReadXMLObject(Root::Text::Func_WriteXMLObject(memory, true), type, true);
+    ASSERT_TRUE(Root::Filesystem::Func_FileWriteXMLObject(file, memory, true)) << c.what;
+    read[1] = Root::Filesystem::Func_FileReadXMLObject(file, type, true);
+    Root::StreamMemory stream;
+    stream.Func_WriteObject(memory);
+    stream.Set_Seek(0);
+    read[2] = stream.Func_ReadObject();
+    for (int form = 0; form < 3; ++form) {
+      StrongPtr<Root::RFMemoryFiles> back = TAV::DynamicCast<Root::RFMemoryFiles>(read[form]);
+      ASSERT_TRUE(back) << c.what << ", form " << form;
+      ASSERT_EQ(back->m_Files.size(), 1) << c.what << ", form " << form;
+      EXPECT_EQ(back->m_Files[0].m_Stream.Get_Data(), c.bytes) << c.what << ", form " << form;
+    }
+  }
 }
 
 }  // namespace
