@@ -12,6 +12,7 @@
 #include "GameAPIFixture.h"
 #include "kit/LogCapture.h"
 #include "model/project/Project.h"
+#include "model/stream/StreamMemory.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/physics/Shape.h"
@@ -296,6 +297,35 @@ TEST_F(SpriteDataTest, ReadingPointsEveryChildAtItsOwner) {
           EXPECT_EQ(track->m_Parent.lock(), sequence);
       }
     }
+  }
+}
+
+// A model stored in the data belongs to it again when read back, from the
+// XML form and from the binary stream: the sprite stage of its texture
+// lookup knows the data by that link.
+TEST_F(SpriteDataTest, ReadModelsBelongToTheData) {
+  StrongPtr<Sprite> sprite = Sprite::Func__New();
+  sprite->Func_ApplyDefault();
+  StrongPtr<SpriteData> data = TAV::DynamicCast<SpriteData>(sprite->m_Object);
+  data->Func__Add_Models(Root::Model::Func__New());
+  data->Func__Add_Models(Root::Model::Func__New());
+  ASSERT_EQ(data->m_Models[0]->m_ParentInstance.lock(), data);
+  Root::StreamMemory stream;
+  stream.Func_WriteObject(sprite);
+  stream.Set_Seek(0);
+  const struct {
+    const char* form;
+    StrongPtr<Sprite> read;
+  } cases[] = {
+      {"XML", ReadXMLText<Sprite>(WriteXMLText(sprite))},
+      {"binary", TAV::DynamicCast<Sprite>(stream.Func_ReadObject())},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.read) << c.form;
+    StrongPtr<SpriteData> read = TAV::DynamicCast<SpriteData>(c.read->m_Object);
+    ASSERT_TRUE(read) << c.form;
+    ASSERT_EQ(read->m_Models.size(), 2) << c.form;
+    for (const StrongPtr<Root::Model>& model : read->m_Models) EXPECT_EQ(model->m_ParentInstance.lock(), read) << c.form;
   }
 }
 

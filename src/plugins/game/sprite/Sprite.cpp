@@ -22,6 +22,12 @@ GAME_DEFINE_LINKED_SETTER(SpriteData, Tiles, &SpriteTile::m_Parent)
 void SpriteData::Serialize(TAV::Serial* serial) {
   serial->SetThis(*this);
   TAV_SERIALIZE_FIELDS(GAME_SPRITE_DATA_MEMBERS)
+  // A read model takes the reader's domain (the project) as its instance;
+  // it was this data's when written, as storing it in Models makes it, and
+  // its texture lookup finds the sprite's images only through that link.
+  if (serial->IsParenting())
+    for (const TAV::StrongPtr<Root::Model>& model : m_Models)
+      if (model) model->m_ParentInstance = TAV::StaticCast<Root::Instance>(GetThis());
   // A changer that sets one property reads no file: nothing to move.
   if (!serial->IsWriting() && !dynamic_cast<TAV::SerialVariant*>(serial)) MigratePosePhysicsShapes();
   Root::Instance::Serialize(serial);
