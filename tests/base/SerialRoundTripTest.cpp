@@ -2,8 +2,10 @@
 // the printed text and through a saved file: each comes back as it went.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "base/serial/SerialBinary.h"
@@ -101,6 +103,38 @@ TEST(SerialRoundTrip, Texts) {
     for (int form = 0; form < 3; ++form)
       EXPECT_EQ(Hex(back[form]), Hex(c.text)) << c.what << " form " << form;
   }
+}
+
+template <class T> void ExpectNumbers(std::initializer_list<T> values, T defaultValue) {
+  for (T value : values) {
+    T back[3];
+    ReadBack(Member<T>{value, defaultValue}, back);
+    for (int form = 0; form < 3; ++form) {
+      if (std::isnan(static_cast<double>(value))) {
+        EXPECT_TRUE(std::isnan(static_cast<double>(back[form]))) << form;
+      } else {
+        EXPECT_EQ(back[form], value) << value << " form " << form;
+        EXPECT_EQ(std::signbit(static_cast<double>(back[form])), std::signbit(static_cast<double>(value)))
+            << value << " form " << form;
+      }
+    }
+  }
+}
+
+TEST(SerialRoundTrip, Numbers) {
+  using F = std::numeric_limits<float>;
+  using D = std::numeric_limits<double>;
+  ExpectNumbers<float>({F::quiet_NaN(), F::infinity(), -F::infinity(), -0.0f, F::max(), F::lowest(), F::min(),
+                        F::denorm_min(), 0.1f, 1e-30f},
+                       0.0f);
+  ExpectNumbers<double>({D::quiet_NaN(), D::infinity(), -D::infinity(), -0.0, D::max(), D::lowest(), D::min(),
+                         D::denorm_min(), 0.1, 1e300},
+                        0.0);
+  ExpectNumbers<int>({std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -1}, 0);
+  ExpectNumbers<int64_t>({std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}, int64_t(0));
+  ExpectNumbers<short>({std::numeric_limits<short>::min(), std::numeric_limits<short>::max()}, short(0));
+  ExpectNumbers<uint8_t>({uint8_t(0), uint8_t(255)}, uint8_t(1));
+  ExpectNumbers<bool>({true, false}, true);
 }
 
 }  // namespace

@@ -381,6 +381,15 @@ TEST(SerialXML, AttributeForms) {
          s.Serialize("T", t, String());
        },
        "<Root T=\"a&#xD;\nb&#xD;\"/>"},
+      {"a zero of the other sign than its default",
+       [](TAV::Serial& s) {
+         float f = -0.0f, g = 0.0f;
+         double d = -0.0;
+         s.Serialize("F", f, 0.0f);
+         s.Serialize("G", g, 0.0f);
+         s.Serialize("D", d, 0.0);
+       },
+       "<Root F=\"-0\" D=\"-0\"/>"},
       {"enumeration and flags",
        [&](TAV::Serial& s) {
          int e = 2, f = 5;

@@ -3,12 +3,14 @@
 #include <tinyxml2.h>
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -609,8 +611,19 @@ void SerialXMLWrite::StepToNextOrParent(const char* name, bool unnamedOnly) {
   mCurrent = parent;
 }
 
+namespace {
+// A value the reader gives back as the default when it is left out: a zero
+// of the other sign compares equal but is not the same value.
+template <class T> bool SameValue(const T& value, const T& defaultValue) {
+  if constexpr (std::is_floating_point_v<T>)
+    return value == defaultValue && std::signbit(value) == std::signbit(defaultValue);
+  else
+    return value == defaultValue;
+}
+}  // namespace
+
 template <class T> void SerialXMLWrite::WriteValue(const char* name, const T& value, const T& defaultValue) {
-  if (!name || !mCurrent || (mOmitDefaults && value == defaultValue)) return;
+  if (!name || !mCurrent || (mOmitDefaults && SameValue(value, defaultValue))) return;
   mCurrent->SetAttribute(name, value);
 }
 
