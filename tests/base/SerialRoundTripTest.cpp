@@ -137,4 +137,36 @@ TEST(SerialRoundTrip, Numbers) {
   ExpectNumbers<bool>({true, false}, true);
 }
 
+// Arrays of the kinds the XML form stores, empty, of one element and with
+// edge elements.
+template <class T> struct ArrayMember {
+  Array<T> value;
+  void operator()(TAV::Serial& serial) const {
+    Array<T> v = value;
+    serial.Serialize("V", v);
+  }
+  void Read(TAV::Serial& serial, Array<T>& back) const { serial.Serialize("V", back); }
+};
+
+TEST(SerialRoundTrip, Arrays) {
+  const Array<int> ints[] = {{}, {0}, {std::numeric_limits<int>::min()}, {-1, std::numeric_limits<int>::max(), 0}};
+  for (const Array<int>& value : ints) {
+    Array<int> back[3];
+    ReadBack(ArrayMember<int>{value}, back);
+    for (int form = 0; form < 3; ++form) EXPECT_EQ(back[form], value) << value.size() << " form " << form;
+  }
+  const Array<String> texts[] = {{}, {""}, {"a\r\nb"}, {"", " x ", "\t<&>\"'"}};
+  for (const Array<String>& value : texts) {
+    Array<String> back[3];
+    ReadBack(ArrayMember<String>{value}, back);
+    for (int form = 0; form < 3; ++form) EXPECT_EQ(back[form], value) << value.size() << " form " << form;
+  }
+  const Array<uint8_t> bytes[] = {{}, {0}, {0, 255, '\r', '\n', '<'}};
+  for (const Array<uint8_t>& value : bytes) {
+    Array<uint8_t> back[3];
+    ReadBack(ArrayMember<uint8_t>{value}, back);
+    for (int form = 0; form < 3; ++form) EXPECT_EQ(back[form], value) << value.size() << " form " << form;
+  }
+}
+
 }  // namespace
