@@ -9,12 +9,11 @@ struct KeptBlocksEnd {
     KeptBlocks::Lists& lists = KeptBlocks::tLists;
     lists.state = KeptBlocks::State::Ended;
     for (size_t size = 0; size < KeptBlocks::kClasses; ++size) {
-      while (KeptBlocks::Free* block = lists.heads[size]) {
+      while (lists.counts[size] != 0) {
+        void* block = lists.blocks[size][--lists.counts[size]];
         ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * KeptBlocks::kStep);
-        lists.heads[size] = block->next;
         ::operator delete(block);
       }
-      lists.counts[size] = 0;
     }
   }
 };

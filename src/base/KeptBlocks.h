@@ -9,7 +9,10 @@
 // than the one that took it: it then joins that thread's blocks.
 //
 // Under AddressSanitizer a kept block stays poisoned until it is taken
-// again, so a use of a freed dictionary node is still reported.
+// again, so a use of a freed dictionary node is still reported. The
+// thread's lists hold every kept block themselves rather than chaining them
+// through the blocks: the leak checker does not read poisoned memory, and
+// would take every block behind the first of a size for lost.
 #include <sanitizer/asan_interface.h>
 
 #include <cstddef>
@@ -31,10 +34,9 @@ class KeptBlocks {
     if (bytes - 1 >= kLargest) return ::operator new(bytes);
     const size_t size = (bytes - 1) / kStep;
     Lists& lists = tLists;
-    if (Free* block = lists.heads[size]) {
+    if (lists.counts[size] != 0) {
+      void* block = lists.blocks[size][--lists.counts[size]];
       ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
-      lists.heads[size] = block->next;
-      --lists.counts[size];
       return block;
     }
     return ::operator new((size + 1) * kStep);
@@ -51,17 +53,13 @@ class KeptBlocks {
       }
       return ::operator delete(block);
     }
-    lists.heads[size] = ::new (block) Free{lists.heads[size]};
-    ++lists.counts[size];
+    lists.blocks[size][lists.counts[size]++] = block;
     ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
   }
   // The blocks this thread keeps now, of every size (for tests).
   static size_t KeptCount();
 
  private:
-  struct Free {
-    Free* next;
-  };
   // Ended: the thread is ending and its lists went back to the heap; a
   // block freed after that (by a thread-local or static object destroyed
   // later) goes straight to the heap.
@@ -70,7 +68,7 @@ class KeptBlocks {
   // whether they are made yet; what empties them at the thread's end is
   // made once, by StartKeeping.
   struct Lists {
-    Free* heads[kClasses];
+    void* blocks[kClasses][kKept];
     uint8_t counts[kClasses];
     State state;
   };

@@ -7,6 +7,10 @@
 
 #include "base/KeptBlocks.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using TAV::KeptBlocks;
@@ -84,6 +88,28 @@ TEST(KeptBlocks, AKeptBlockIsPoisonedUntilTakenAgain) {
   EXPECT_FALSE(__asan_address_is_poisoned(again));
   EXPECT_FALSE(__asan_address_is_poisoned(static_cast<char*>(again) + 47));
   KeptBlocks::Give(again, 48);
+}
+
+// Several kept blocks of one size, all poisoned, are still the thread's and
+// not lost: the leak checker (which libFuzzer runs after every input) finds
+// no leak in them.
+// Takes and gives back three blocks of one size, holding no pointer to them
+// afterwards: only the thread's lists know them.
+[[gnu::noinline]] void KeepThreeBlocks() {
+  void* volatile blocks[3];
+  for (void* volatile& block : blocks) block = KeptBlocks::Take(48);
+  for (void* volatile& block : blocks) {
+    KeptBlocks::Give(block, 48);
+    block = nullptr;
+  }
+}
+
+TEST(KeptBlocks, KeptBlocksAreNotTakenForLeaks) {
+  std::thread([] {
+    KeepThreeBlocks();
+    EXPECT_EQ(KeptBlocks::KeptCount(), 3u);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  }).join();
 }
 #endif
 

@@ -177,6 +177,22 @@ TEST(Run, AStartWithoutAUsablePackageSaysWhichOneInOneLine) {
   }
 }
 
+// A data root that cannot be written (here a file takes its folder's place)
+// does not stop the start: the start-up self-test of the settings file says
+// why its write failed, at Warning, and the project runs.
+TEST(Run, AStartWhoseDataRootCannotBeWrittenGoesOnWithAWarning) {
+  const std::string folder = NewFolder();
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/hello/app.tav", folder + "/app.tav");
+  ASSERT_TRUE(TAV::SaveFile(folder + "/config", "a file where the data root's folder belongs\n"));
+  const TavRun run = RunTavIn(folder);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_EQ(run.output.find("[Fatal]"), std::string::npos) << run.output;
+  EXPECT_EQ(run.logs.find("[Fatal]"), std::string::npos) << run.logs;
+  EXPECT_NE(run.logs.find(" Engine [Warning] Could not write config int: Test\n"), std::string::npos) << run.logs;
+  EXPECT_NE(run.logs.find(" App [Info] Hello from App.Start.\n"), std::string::npos) << run.logs;
+  EXPECT_NE(run.logs.find(" Engine [Info] Finishing application with exit code: 0x1\n"), std::string::npos) << run.logs;
+}
+
 // A run that ends with exit code 0, says nothing on the terminal and logs
 // nothing at Warning or above.
 void ExpectACleanRun(const TavRun& run) {

@@ -111,6 +111,33 @@ TEST_F(Tavpack, WarnsAboutUndescribedPluginsAndAttributesAndPacksAllTheSame) {
                                at + "11: no description in the API folder names the plug-in Sound\n");
 }
 
+// A file that is not there, or a folder where a file belongs, is named as
+// what it is, and nothing is written.
+TEST_F(Tavpack, SaysWhetherAnInputIsMissingOrAFolder) {
+  const String project =
+      "<Root><Object><Root.Project><Resources><Root.Stylesheet Name=\"look\"><Formats><Root.RFPackageEntry/>"
+      "</Formats></Root.Stylesheet></Resources></Root.Project></Object></Root>";
+  std::filesystem::create_directory(mFolder + "/styles");
+  struct Case {
+    String payload;
+    String error;
+  };
+  const Case cases[] = {
+      {"look=" + mFolder + "/look.css", "tavpack: missing " + mFolder + "/look.css\n"},
+      {"look=" + mFolder + "/styles", "tavpack: " + mFolder + "/styles is a folder, not a file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payload);
+    const Packed packed = Pack(project, {c.payload});
+    EXPECT_EQ(packed.code, 1);
+    EXPECT_EQ(packed.errors, c.error);
+    EXPECT_FALSE(packed.written);
+  }
+  const Packed folder = PackFolder(mFolder + "/styles");
+  EXPECT_EQ(folder.code, 1);
+  EXPECT_EQ(folder.errors, "tavpack: missing " + mFolder + "/styles/project.xml\n");
+}
+
 // The repository's samples hold nothing that the descriptions lack.
 TEST_F(Tavpack, TheHelloSamplePacksWithoutAWord) {
   const String sample = String(tavtest::TestsDir()) + "/../samples/hello";

@@ -32,7 +32,12 @@
 namespace {
 
 bool ReadInput(const String& file, String& text) {
-  if (!TAV::FileExists(file) || TAV::IsDirectory(file)) {
+  // A folder is there all the same: "missing" would send the user looking for it.
+  if (TAV::IsDirectory(file)) {
+    std::fprintf(stderr, "tavpack: %s is a folder, not a file\n", file.c_str());
+    return false;
+  }
+  if (!TAV::FileExists(file)) {
     std::fprintf(stderr, "tavpack: missing %s\n", file.c_str());
     return false;
   }

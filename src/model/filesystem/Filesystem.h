@@ -172,6 +172,10 @@ class Filesystem : public TAV::FieldlessType<Filesystem> {
                                   const String& file = String());
   static void Func_ConfigWriteString(const String& key, const String& value, const String& section = "Config",
                                      const String& file = String());
+  // Func_ConfigWriteInt's write, answering whether it was written (a failed
+  // one has logged its Warning).
+  static bool WriteConfigInt(const String& key, int value, const String& section = "Config",
+                             const String& file = String());
 
   // The cache: stream contents stored compressed under their MD5 hash (32
   // lower-case hexadecimal digits) in "Editor/Temp/Cache/<x>.dat" of the

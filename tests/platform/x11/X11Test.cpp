@@ -90,4 +90,26 @@ TEST_F(X11, TheDeleteWindowMessageBecomesTheSystemCloseCommandAndThenClose) {
   EXPECT_EQ(got[2], Message::Destroy);
 }
 
+// A window disabled under a modal box takes no input, and the window
+// manager's close button is input: it must not close the box's owner.
+TEST_F(X11, TheDeleteWindowMessageOfADisabledWindowIsIgnored) {
+  WindowHandle held = MakeScene("held", 100, 50);
+  WindowHandle witness = MakeScene("witness", 300, 50);
+  const std::uint64_t heldX = Shown("held");
+  const std::uint64_t witnessX = Shown("witness");
+  ui::EnableWindow(held, false);
+  Log().clear();
+  SendDeleteWindow(heldX);
+  // Both come from one client to one client, in order: once the witness
+  // closed, the held window's message has been taken too.
+  SendDeleteWindow(witnessX);
+  ASSERT_TRUE(RunUntil([&] { return !ui::IsWindow(witness); }));
+  EXPECT_TRUE(ui::IsWindow(held));
+  for (const auto& m : Log()) EXPECT_FALSE(m.window == held && m.message == Message::SystemCommand);
+
+  ui::EnableWindow(held, true);
+  SendDeleteWindow(heldX);
+  EXPECT_TRUE(RunUntil([&] { return !ui::IsWindow(held); }));
+}
+
 }  // namespace

@@ -339,6 +339,60 @@ TEST_F(RawLoopback, UnreadBytesStopAtOneLargestFrame) {
   }
 }
 
+// Peers that each start a frame of the largest size and never end it: each
+// connection holds its own allowance (1 MiB) unread, and beyond that all of
+// them together no more than the shared one (here 4 MiB, a gigabyte
+// otherwise); a host that accepts more of them no longer gives each its
+// 64 MiB. The rest waits with the system, and comes once messages are taken.
+TEST_F(RawLoopback, UnendedFramesOfManyPeersShareOneBound) {
+  struct Shared {
+    Shared() { Networking::ConnectionRaw::sUnreadShared = int64_t{4} << 20; }
+    ~Shared() { Networking::ConnectionRaw::sUnreadShared = int64_t{1} << 30; }
+  } shared;
+  const int64_t own = Networking::ConnectionRaw::kUnreadOwn;
+  std::string started(Networking::kFrameHeader, '\0');
+  Networking::WriteFrameHeader(reinterpret_cast<uint8_t*>(started.data()), 5,
+                               static_cast<int32_t>(Networking::kMaxFrameLength - Networking::kFrameHeader));
+  const std::string sent = started + std::string(size_t{5} << 19, 'p');
+  Raw host = Host(Protocol::E_TCP);
+  std::vector<Raw> clients, servers;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(Client(host, Protocol::E_TCP));
+    servers.push_back(Accept(host, {clients.back()}));
+    ASSERT_TRUE(servers.back());
+    Root::StreamMemory metadata;
+    clients.back()->Func_SendString(sent, metadata);
+  }
+  const auto unread = [](const Raw& connection) {
+    return connection->m_BufferReceive.Get_Size() - connection->m_BufferReceiveOffset;
+  };
+  const auto received = [&] {
+    int64_t total = 0;
+    for (const Raw& server : servers) total += server->m_TotalBytesReceived;
+    return total;
+  };
+  const auto tick = [&] {
+    for (const Raw& client : clients) client->Func_Tick();
+    for (const Raw& server : servers) server->Func_Tick();
+  };
+  ASSERT_TRUE(TickUntil({clients[0], clients[1], clients[2], servers[0], servers[1], servers[2]},
+                        [&] { return received() >= 3 * own + (int64_t{4} << 20); }));
+  for (int round = 0; round < 50; ++round) tick();
+  int64_t beyond = 0;
+  for (const Raw& server : servers) {
+    EXPECT_TRUE(server->mNative.get()->socket.IsOpen());
+    beyond += std::max<int64_t>(unread(server) - own, 0);
+  }
+  EXPECT_EQ(beyond, int64_t{4} << 20);
+  // Closed and its bytes taken, one peer makes room for the others'.
+  servers[0]->Func_Close();
+  servers[0]->m_BufferReceive.Func_Clear();
+  servers[0]->m_BufferReceiveOffset = 0;
+  EXPECT_TRUE(TickUntil({clients[0], clients[1], clients[2], servers[0], servers[1], servers[2]},
+                        [&] { return servers[1]->m_TotalBytesReceived + servers[2]->m_TotalBytesReceived ==
+                                     2 * static_cast<int64_t>(sent.size()); }));
+}
+
 // Sent bytes leave the send buffer while the rest still waits: it never
 // holds much more than twice what is unsent, and every message arrives.
 TEST_F(RawLoopback, TheSentFrontOfTheSendBufferIsDropped) {

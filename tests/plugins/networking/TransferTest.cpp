@@ -7,6 +7,8 @@
 // its own: listing files, binding to a link, its priority.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,8 +32,10 @@
 #include "model/log/Log.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/resource/ObjectResource.h"
+#include "model/stylesheet/Stylesheet.h"
 #include "model/script/Script.h"
 #include "model/text/Text.h"
+#include "plugins/networking/connection/Framing.h"
 #include "plugins/networking/transfer/RFNetworkFiles.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/TemporaryFiles.h"
@@ -708,6 +712,79 @@ TEST_F(Transfers, AHashThatIsNoFileNameIsRefused) {
   ASSERT_TRUE(Frames([&] { return log.Has(TAV::Level::Error, refused); }));
   EXPECT_TRUE(mServer->m_PendingResourcesSend.empty());
   EXPECT_TRUE(mServer->m_Connected);
+}
+
+// A peer that never reads and asks again and again for an object resource
+// that refers to another: each request rebuilds the object's files, and
+// their sizes go out as its transmission starts, paced as its chunks are;
+// what this side queues for the peer stays within a transmission's step,
+// however often it asks (each request queued its own sizes message).
+TEST_F(Transfers, APeerThatNeverReadsCannotGrowTheSendBufferByRequests) {
+  // An object resource whose object refers to a stylesheet (held here: the
+  // reference is weak).
+  std::vector<TAV::StrongPtr<Root::Stylesheet>> styles;
+  const auto styled = [&] {
+    TAV::StrongPtr<Root::Stylesheet> style = styles.emplace_back(Root::Stylesheet::Func__New());
+    style->m_Name = "style";
+    style->Func__Add_Formats(
+        TAV::StaticCast<Root::ResourceFormat>(FindFormat<Root::RFMemoryFiles>(MemoryResource({{"s.css", "a{}"}}))));
+    TAV::StrongPtr<Root::ObjectResource> inner = Root::ObjectResource::Func__New();
+    inner->m_Stylesheet = style;
+    TAV::StrongPtr<Root::ObjectResource> resource = Root::ObjectResource::Func__New();
+    resource->m_Name = "styled";
+    resource->m_Object = inner;
+    resource->Set_Type(Root::ObjectResource::sType);
+    resource->Func__Add_Formats(TAV::StaticCast<Root::ResourceFormat>(Root::RFInternal::Func__New()));
+    return resource;
+  };
+  // A peer that reads gets the sizes and then the files.
+  const TAV::StrongPtr<Root::ObjectResource> read = styled();
+  const ResourcePtr received = Share(read);
+  ASSERT_TRUE(received);
+  const TAV::StrongPtr<Root::RFMemoryFiles> arrived = Fetch<Root::RFMemoryFiles>(received);
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(Contents(*arrived), Contents(*FindFormat<Root::RFMemoryFiles>(read)));
+  const TAV::StrongPtr<Root::ObjectResource> resource = styled();
+  // The peer: a plain socket with a small receive buffer that it never reads.
+  const int peer = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(peer, 0);
+  const int small = 4096;
+  setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(mHost->m_ConnectionTCP->m_Port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(Frames([&] { return mHost->m_Clients.size() == 2; }));
+  const Link link = mHost->m_Clients[1];
+  const int descriptor = link->m_ConnectionTCP->mNative.get()->socket.Descriptor();
+  setsockopt(descriptor, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  link->Func_PrepareResource(resource, true);
+  const int32_t id = FindFormat<RFNetworkFiles>(resource)->m_ManagedID;
+  link->Func_PrepareResource(resource, false);
+  Root::StreamMemory argument;
+  argument.Func_WriteInt(id);
+  const std::string call =
+      CallBody(Networking::g_function_Networking_ConnectionRPC_NetResourceRequest->m_NetworkFunctionID, std::nullopt,
+               argument.Get_Data());
+  std::string frame(Networking::kFrameHeader, '\0');
+  Networking::WriteFrameHeader(reinterpret_cast<uint8_t*>(frame.data()), 5, static_cast<int32_t>(call.size()));
+  frame += call;
+  std::string requests;
+  for (int i = 0; i < 5000; ++i) requests += frame;
+  size_t sent = 0;
+  const Raw tcp = link->m_ConnectionTCP;
+  ASSERT_TRUE(Frames(
+      [&] {
+        const ssize_t taken = send(peer, requests.data() + sent, requests.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (taken > 0) sent += static_cast<size_t>(taken);
+        return sent == requests.size() && tcp->m_TotalBytesReceived == static_cast<int64_t>(sent) &&
+               tcp->m_BufferReceive.Get_Size() == 0;
+      },
+      20000));
+  EXPECT_TRUE(link->m_Connected);
+  EXPECT_LT(tcp->m_BufferSend.Get_Size() - tcp->m_BufferSendOffset, 16 << 10);
+  close(peer);
 }
 
 // The network format alone, on links without sockets.

@@ -859,8 +859,9 @@ class X11Backend final : public Backend {
         }
         break;
       case ClientMessage:
+        // The close button is input: a window disabled under a modal box ignores it, as it ignores the pointer.
         if (event.xclient.message_type == mAtoms[kProtocols] &&
-            static_cast<Atom>(event.xclient.data.l[0]) == mAtoms[kDeleteWindow]) {
+            static_cast<Atom>(event.xclient.data.l[0]) == mAtoms[kDeleteWindow] && IsWindowEnabled(window)) {
           PostMessage(window, Message::SystemCommand, static_cast<WParam>(SystemCommand::Close), 0);
         }
         break;

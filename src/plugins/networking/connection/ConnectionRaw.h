@@ -189,6 +189,13 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // the cache. A run-time setting of this object, not compared.
   bool mReadsInPieces = false;
 
+  // Unread received bytes that every connection may hold, and what all of
+  // them together may hold beyond that: one connection stops at one frame
+  // of the largest size, but a host accepts any number of peers, and each
+  // could keep a frame it never ends (settable for tests).
+  static constexpr int64_t kUnreadOwn = int64_t{1} << 20;
+  static inline int64_t sUnreadShared = int64_t{1} << 30;
+
  private:
   // The native state, made when first needed.
   NativeConnection& Native();

@@ -85,13 +85,34 @@ void MakeReceiveRoom(ConnectionRaw& connection, int64_t incoming) {
   DropConsumed(buffer, connection.m_BufferReceiveOffset, incoming);
 }
 
-// How many more bytes the connection's receive buffer takes before its
-// unread part holds one frame of the largest size.
-int64_t ReceiveRoom(ConnectionRaw& connection) {
+// The bytes of the connection's receive buffer not yet taken.
+int64_t Unread(ConnectionRaw& connection) {
   const int64_t size = connection.m_BufferReceive.Get_Size();
   const int64_t offset = connection.m_BufferReceiveOffset;
-  const int64_t unread = offset >= 0 && offset <= size ? size - offset : size;
-  return kMaxFrameLength + kFrameHeader - unread;
+  return offset >= 0 && offset <= size ? size - offset : size;
+}
+
+// What the other live connections hold unread beyond their own allowance.
+int64_t UnreadSharedByOthers(const ConnectionRaw& connection) {
+  int64_t shared = 0;
+  for (const TAV::WeakPtr<Connection>& weak : Connection::Get_Connections()) {
+    const TAV::StrongPtr<Connection> other = weak.lock();
+    auto* raw = dynamic_cast<ConnectionRaw*>(other.Ptr());
+    if (raw && raw != &connection) shared += std::max<int64_t>(Unread(*raw) - ConnectionRaw::kUnreadOwn, 0);
+  }
+  return shared;
+}
+
+// How many more bytes the connection's receive buffer takes, for `wanted`
+// more: up to one frame of the largest size unread, and beyond its own
+// allowance only what the process's shared allowance has left (the others
+// are counted only then: a link of small messages never holds that much).
+int64_t ReceiveRoom(ConnectionRaw& connection, int64_t wanted) {
+  const int64_t unread = Unread(connection);
+  const int64_t room = kMaxFrameLength + kFrameHeader - unread;
+  if (unread + wanted <= ConnectionRaw::kUnreadOwn) return room;
+  const int64_t shared = std::max<int64_t>(ConnectionRaw::sUnreadShared - UnreadSharedByOthers(connection), 0);
+  return std::min(room, ConnectionRaw::kUnreadOwn + shared - unread);
 }
 
 // Whether the stream is as a new one is: no bytes, position 0, no pointers,
@@ -446,7 +467,7 @@ void ConnectionRaw::Func_Tick() {
   // waits to be sent: not up to a tick interval later.
   const net::Socket* socket = native->tls ? &native->tls->GetSocket() : &native->socket;
   if (socket->IsOpen())
-    platform::sys::WakeFrameOn(native, socket->Descriptor(), ReceiveRoom(*this) > 0, sending,
+    platform::sys::WakeFrameOn(native, socket->Descriptor(), ReceiveRoom(*this, 1) > 0, sending,
                                static_cast<const Connection*>(this));
   // A connection that moved data ticks in every frame a while (its peer's
   // next bytes may come at once), and so does its owner, which reads them.
@@ -726,8 +747,8 @@ void ConnectionRaw::ReceivePending(NativeConnection& native, int64_t most) {
   }
   // Unread bytes stop at one whole frame: a stream leaves the rest with the
   // system until messages are taken, a datagram that does not fit goes.
-  const int64_t room = ReceiveRoom(*target);
   int64_t want = static_cast<int64_t>(pending.count);
+  const int64_t room = ReceiveRoom(*target, want);
   if (m_Protocol == Enum_ConnectionProtocol::E_UDP) {
     if (want > room) {
       if (NetworkingVerbose()) TAV::Log(0, TAV::Level::Debug, "Dropped datagram: receive buffer full.");
@@ -757,7 +778,7 @@ void ConnectionRaw::ReceivePending(NativeConnection& native, int64_t most) {
 bool ConnectionRaw::ReceiveMore() {
   NativeConnection* native = mNative.get();
   if (m_Protocol != Enum_ConnectionProtocol::E_TCP || m_Listening || !native || !native->socket.IsOpen() ||
-      ReceiveRoom(*this) <= 0)
+      ReceiveRoom(*this, 1) <= 0)
     return false;
   const net::Result pending = native->socket.Pending();
   if (!pending.ok() || pending.count == 0) return false;
@@ -767,7 +788,8 @@ bool ConnectionRaw::ReceiveMore() {
 }
 
 bool ConnectionRaw::ReceiveTls(NativeConnection& native) {
-  const int64_t room = ReceiveRoom(*this);
+  // A read decodes one record: at most 16 KiB.
+  const int64_t room = ReceiveRoom(*this, (int64_t{16} << 10) + 1);
   if (room <= 0) return false;
   uint8_t first = 0;
   int code = native.tls->Read(&first, 1);

@@ -462,9 +462,6 @@ void ConnectionRPC::Func_NetResourceRequest(int32_t ID) {
       Debug(Conversions(), "Requested resource lost while processing its sub-resources.");
       return;
     }
-    TAV::Array<int64_t> sizes;
-    for (Root::ResourceMemoryFile& file : memory->m_Files) sizes.push_back(file.m_Stream.Get_Size());
-    Func__Send_NetResourceSize(link, format->m_ManagedID, sizes);
   }
   for (int i = 0; i < link->m_PendingResourcesSend.size(); ++i) {
     const TAV::StrongPtr<RFNetworkFiles> sending = link->m_PendingResourcesSend[i].m_RFNetworkFiles.lock();
@@ -503,6 +500,8 @@ void ConnectionRPC::Func_NetResourceRequest(int32_t ID) {
   entry.m_RFNetworkFiles = format;
   entry.m_RFMemoryFiles = memory;
   entry.m_RFTemporaryFiles = temporary;
+  // The requester learns the new sizes as the transmission starts.
+  entry.mSizesFirst = refers;
   link->m_PendingResourcesSend.push_back(entry);
   VisitResources(object, [](const TAV::StrongPtr<Root::Resource>& referred) { referred->Func_UnmuteFormats(); });
 }
@@ -517,6 +516,17 @@ void ConnectionRPC::PumpResources() {
       TAV::Log(0, TAV::Level::Warning, "Resource requested has became irrelevant.");
       m_PendingResourcesSend.remove(0);
       continue;
+    }
+    // The sizes of files written again from the object go first, as one
+    // step of the pump: an entry per resource, sent while nothing else
+    // waits, so a peer's requests queue no more than that.
+    if (entry.mSizesFirst) {
+      entry.mSizesFirst = false;
+      TAV::Array<int64_t> sizes;
+      if (const TAV::StrongPtr<Root::RFMemoryFiles> memory = entry.m_RFMemoryFiles.lock())
+        for (Root::ResourceMemoryFile& file : memory->m_Files) sizes.push_back(file.m_Stream.Get_Size());
+      Func__Send_NetResourceSize(self, format->m_ManagedID, sizes);
+      return;
     }
     // Past the last file (a resource without files): nothing to send.
     if (entry.m_CurrentFile >= format->m_Files.size()) {

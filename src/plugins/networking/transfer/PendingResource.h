@@ -39,6 +39,12 @@ struct PendingResource : TAV::RecordType<PendingResource> {
   void Serialize(TAV::Serial* serial);
   bool operator==(const PendingResource& other) const = default;
 
+  // A sending entry whose files were written again from its object: their
+  // sizes go to the peer before its first chunk, by the pump (a request
+  // that queued them at once let a peer that never reads grow the send
+  // buffer by asking again and again).
+  bool mSizesFirst = false;
+
   // The URI of the resource the network format belongs to; empty once the
   // format is gone.
   String Get_ProgressURI() const;

@@ -43,14 +43,15 @@ void MakeWide(const String& path) {
   Filesystem::Func_FileWriteString(path, String("\xFF\xFE", 2) + platform::sys::Utf8ToUtf16LE(content));
 }
 
-void Write(const String& key, const String& value, const String& section, const String& file, bool wide,
+bool Write(const String& key, const String& value, const String& section, const String& file, bool wide,
            const char* failure) {
   const String path = SettingsPath(file);
   // An entry that would not read back as written changes nothing at all.
   const bool valid = platform::sys::SettingReadsBack(section, key, value);
   if (valid && wide) MakeWide(path);
-  if (!valid || !platform::sys::WriteSetting(path, section, key, value))
-    TAV::Log(0, TAV::Level::Warning, failure + key);
+  if (valid && platform::sys::WriteSetting(path, section, key, value)) return true;
+  TAV::Log(0, TAV::Level::Warning, failure + key);
+  return false;
 }
 
 }  // namespace
@@ -65,8 +66,12 @@ String Filesystem::Func_ConfigReadString(const String& key, const String& defaul
 }
 
 void Filesystem::Func_ConfigWriteInt(const String& key, int value, const String& section, const String& file) {
+  WriteConfigInt(key, value, section, file);
+}
+
+bool Filesystem::WriteConfigInt(const String& key, int value, const String& section, const String& file) {
   const bool wide = platform::sys::NeedsWideText(section) || platform::sys::NeedsWideText(key);
-  Write(key, std::to_string(value), section, file, wide, "Could not write config int: ");
+  return Write(key, std::to_string(value), section, file, wide, "Could not write config int: ");
 }
 
 void Filesystem::Func_ConfigWriteString(const String& key, const String& value, const String& section,

@@ -201,7 +201,10 @@ void Func_TestMatrix() {
 void Func_TestConfig() {
   int v = Filesystem::Func_ConfigReadInt("Test");
   ++v;
-  Filesystem::Func_ConfigWriteInt("Test", v);
+  // A data root that cannot be written (read-only, a file in its folder's
+  // place) is the machine's state, not a fault of the settings code: the
+  // write has said so at Warning, and the start goes on.
+  if (!Filesystem::WriteConfigInt("Test", v)) return;
   TAV_SELF_CHECK(Filesystem::Func_ConfigReadInt("Test") == v, "Root::Filesystem::Func_ConfigReadInt(\"Test\") == v");
 }
 
