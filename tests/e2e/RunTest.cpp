@@ -212,6 +212,25 @@ TEST(UnderX, TheSampleExitsCleanlyOnTheDisplay) {
   ExpectACleanRun(RunTav("hello"));
 }
 
+// An argument that looks like an option is no file name: the screenshot
+// tool answers its usage (exit code 2) and writes nothing, also where it
+// could open the display.
+TEST(UnderX, TheScreenshotToolTakesNoOptionForAFileName) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  const std::string folder = NewFolder();
+  platform::sys::SetSpawner(nullptr);
+  for (const char* option : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(platform::sys::SpawnAndWait(
+                  {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" \"$2\" 2>/dev/null", folder, TAVSHOT_BINARY, option},
+                  false),
+              2);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
+}
+
 // The lines of a log text without their timestamps ("<time> " before the
 // process name).
 std::vector<std::string> LogLines(const std::string& text) {

@@ -56,7 +56,9 @@ bool WritePng(const char* path, int width, int height, const std::vector<unsigne
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // An option other than --probe is no file name ("tavshot --help" wrote a
+  // picture named so); "./-name.png" still names such a file.
+  if (argc != 2 || (argv[1][0] == '-' && std::strcmp(argv[1], "--probe") != 0)) {
     std::fprintf(stderr, "Usage: tavshot <file.png> | tavshot --probe\n");
     return 2;
   }

@@ -128,6 +128,26 @@ TEST_F(SceneBindings, TheScenesOwnPropertiesAndItsTickNode) {
   EXPECT_EQ(Run("local t = scene.FocusedViews return #t, t[1], t[2], scene:_Size_FocusedViews()"), "2 view empty 2");
 }
 
+// A script that adds an object to its own subtree (itself, its parent, the
+// scene above it), by any of the three ways in, is refused with an Error:
+// the loop would walk, tick and draw the subtree without end. The children
+// stay as they were.
+TEST_F(SceneBindings, AnObjectIsNotAddedToItsOwnSubtree) {
+  Global("scene", Named<Game::Scene>("scene"));
+  Global("a", Named<Game::Object>("a"));
+  Global("b", Named<Game::Object>("b"));
+  Expect({{"scene:_Add_Children(a) a:_Add_Children(b) return #scene.Children, #a.Children, b.Parent", "1 1 a"}});
+  for (const char* code : {"a:_Add_Children(a)", "b:_Add_Children(a)", "b:_Add_Children(scene)",
+                           "b:_InsertAt_Children(0, a)", "a:_InsertAt_Children(5, scene)", "b:_Add_Children(b)",
+                           "a:_SetAt_Children(0, a)"}) {
+    LogCapture log;
+    Expect({{(std::string(code) + " return #scene.Children, #a.Children, #b.Children, a.Parent, b.Parent").c_str(),
+             "1 1 0 scene a"}});
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot add an object to its own subtree.")) << code;
+  }
+  Expect({{"return #scene:GetAllChildren()", "2"}});
+}
+
 // The members listed again under Game.Scene and Game.Light are the nodes of
 // the class itself: their physics setters store the member and tell the
 // back-end nothing (Game.Object's do), their errors name the class, and

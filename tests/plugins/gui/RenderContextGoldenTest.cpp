@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "GUIAPIFixture.h"
@@ -108,6 +109,27 @@ TEST_F(RenderContextGolden, ClearAndBlit) {
   EXPECT_EQ(surface.At(1, 1), platform::ui::MakePixel(255, 0, 0));
   EXPECT_EQ(surface.At(9, 5), platform::ui::MakePixel(255, 0, 0));
   EXPECT_EQ(surface.At(5, 5), platform::ui::MakePixel(0, 0, 255));
+}
+
+// Rectangles a script places far off or makes infinite reach the device
+// (text layout, ellipse, rectangle, image) without an overflow and leave the
+// surface as it was.
+TEST_F(RenderContextGolden, FarOffRectanglesDrawNothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const TAV::StrongPtr<Root::Image> image = HalvedImage();
+  const Color red(255, 0, 0, 255);
+  for (const Root::Rect& far : {Root::Rect(inf, inf, inf, inf), Root::Rect(-inf, -inf, inf, inf),
+                                Root::Rect(3e9f, 3e9f, 3e9f, 3e9f), Root::Rect(-3e9f, 1, 6e9f, -3e9f)}) {
+    const platform::ui::Surface surface = Painted(16, 8, 96, [&](RenderContext& c) {
+      c.Func_Clear(Color(0, 0, 255, 255));
+      c.Func_DrawText("far", far, red, red, nullptr);
+      c.Func_DrawEllipse(far, red, red);
+      c.Func_DrawRectangle(far, red, Color(255, 0, 0, 128));
+      c.Func_DrawImage(image, far, red, {0, 0, 1, 1});
+    });
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{4, 2}, std::pair{8, 4}})
+      EXPECT_EQ(surface.At(x, y), platform::ui::MakePixel(0, 0, 255)) << far.m_X << " " << x << "," << y;
+  }
 }
 
 // A 10 × 6 picture (red on the left, blue on the right, a yellow top row)

@@ -178,6 +178,32 @@ TEST_F(RenderContextDrawing, CoordinatesAreScaledTruncatedAndSaturated) {
                                       "rect 1,1,4,4 pen ff0000ff", "blit 0,0,3,3 <- 3,3,6,6"}));
 }
 
+// A rectangle whose pixels saturate (infinite, or past the int's range) is
+// drawn to a bounded edge: its corners stay representable, so the device's
+// right, bottom, width and height do not overflow.
+TEST_F(RenderContextDrawing, RectanglesFarOffAreBoundedToARepresentableEdge) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string edge = std::to_string(1 << 28);
+  const std::string inside = std::to_string((1 << 28) - 1);
+  // What the painter is given: x, y, width, height.
+  const struct {
+    Rect rect;
+    std::string drawn;
+  } cases[] = {
+      {{inf, inf, inf, inf}, "rect " + edge + "," + edge + ",0,0"},
+      {{-inf, 0, inf, 4}, "rect -" + edge + ",0," + inside + ",4"},
+      {{1, 1, 3e9f, 4}, "rect 1,1," + inside + ",4"},
+      {{1, 1, 3, 3}, "rect 1,1,3,3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Drawn([&](RenderContext& rc) { rc.Func_DrawUnfilledRectangle(c.rect, kRed); }),
+              std::vector<std::string>{c.drawn + " pen ff0000ff"});
+  }
+  // Text on such a rectangle too: the device lays it out in that width.
+  EXPECT_EQ(Drawn([&](RenderContext& rc) { rc.Func_DrawText("far", {inf, inf, inf, inf}, kRed, kGreen, nullptr); }),
+            std::vector<std::string>{"text " + edge + "," + edge + ",0,0 'far' pen ff0000ff"});
+}
+
 TEST_F(RenderContextDrawing, ClearFillsTheWholeAreaWithoutAlpha) {
   EXPECT_EQ(Drawn([](RenderContext& c) { c.Func_Clear(Color(1, 2, 3, 4)); }),
             std::vector<std::string>{"fill 01020304"});

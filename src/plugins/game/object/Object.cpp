@@ -109,6 +109,22 @@ void LeaveScenePhysics(Scene& scene, const TAV::Array<TAV::StrongPtr<Object>>& m
   for (const auto& object : moved) physics->Func_UnregisterObject(object);
 }
 
+// Whether the child may join the parent's children: not null, and neither
+// the parent nor one of its parents (a loop would walk, tick and draw the
+// subtree without end).
+bool Admits(const Object& parent, const TAV::StrongPtr<Object>& child) {
+  if (!child) {
+    TAV::Log(0, TAV::Level::Error, "Cannot add a null object to a scene.");
+    return false;
+  }
+  for (TAV::StrongPtr<Object> up = parent.GetThis(); up; up = up->m_Parent.lock()) {
+    if (up.Ptr() != child.Ptr()) continue;
+    TAV::Log(0, TAV::Level::Error, "Cannot add an object to its own subtree.");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // An object of the class Game.Object itself (or made without a registry) is
@@ -419,31 +435,22 @@ void Object::LeaveOldParent(const TAV::StrongPtr<Object>& child, const Object* n
 }
 
 void Object::Func__Add_Children(const TAV::StrongPtr<Object>& child) {
-  if (!child) {
-    TAV::Log(0, TAV::Level::Error, "Cannot add a null object to a scene.");
-    return;
-  }
+  if (!Admits(*this, child)) return;
   LeaveOldParent(child, this);
   m_Children.push_back(child);
   AttachChild(child);
 }
 
 void Object::Func__InsertAt_Children(int index, const TAV::StrongPtr<Object>& child) {
-  if (!child) {
-    TAV::Log(0, TAV::Level::Error, "Cannot add a null object to a scene.");
-    return;
-  }
+  if (!Admits(*this, child)) return;
   LeaveOldParent(child, this);
   m_Children.insertat(index, child);
   AttachChild(child);
 }
 
 void Object::Func__SetAt_Children(int index, const TAV::StrongPtr<Object>& child) {
-  // Refused before the old child goes: a null one would leave a gap.
-  if (!child) {
-    TAV::Log(0, TAV::Level::Error, "Cannot add a null object to a scene.");
-    return;
-  }
+  // Refused before the old child goes: a null one (or a loop) would leave a gap.
+  if (!Admits(*this, child)) return;
   Func__RemoveAt_Children(index);
   Func__InsertAt_Children(index, child);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ gui_draw_style Outline(const Root::Color& color) { return {ToolkitColor(color), 
 gui_draw_style Filled(const Root::Color& pen, const Root::Color& brush) {
   return {ToolkitColor(pen), ToolkitColor(brush), true, 1};
 }
+
+// A drawn rectangle's corners stay within a range whose differences, and
+// sums with the painter's offsets, fit an int: a script's far-off or
+// infinite rectangle (its corner and size each saturated to the int's ends
+// by the pixel conversion) is drawn to the range's edge, outside any
+// surface, instead of overflowing the device's arithmetic.
+constexpr int64_t kDrawLimit = int64_t{1} << 28;
+int32_t Bounded(int64_t pixels) { return static_cast<int32_t>(std::clamp(pixels, -kDrawLimit, kDrawLimit)); }
+gui_rect Bounded(const gui_rect& rect) {
+  const int32_t left = Bounded(rect.x);
+  const int32_t top = Bounded(rect.y);
+  return gui_rect(left, top, Bounded(int64_t{rect.x} + rect.width) - left, Bounded(int64_t{rect.y} + rect.height) - top);
+}
+gui_rect DrawnRect(const Root::Rect& rect) { return Bounded(ToPixelRect(rect)); }
 
 std::vector<gui_point> PixelPoints(const Points& points) {
   std::vector<gui_point> pixels;
@@ -145,10 +160,10 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
     const Root::Rect part = Root::Rect(0.f, 0.f, static_cast<float>(size.get_width()),
                                        static_cast<float>(size.get_height()))
                                 .Func_Portioned(source);
-    from = gui_rect(WholePixels(part.m_X), WholePixels(part.m_Y), WholePixels(part.m_Width),
-                    WholePixels(part.m_Height));
+    from = Bounded(gui_rect(WholePixels(part.m_X), WholePixels(part.m_Y), WholePixels(part.m_Width),
+                            WholePixels(part.m_Height)));
   }
-  painter->DrawImage(ToPixelRect(destination), from, *raster);
+  painter->DrawImage(DrawnRect(destination), from, *raster);
 }
 
 void RenderContext::Func_DrawPath(const Points& points, const Root::Color& color, bool segments) {
@@ -173,11 +188,11 @@ void RenderContext::Func_DrawFilledPolygon(const Points& points, const Root::Col
 }
 
 void RenderContext::Func_DrawEllipse(const Root::Rect& bounds, const Root::Color& outline, const Root::Color& fill) {
-  if (RenderPainter* painter = DrawingPainter()) painter->DrawEllipseIn(ToPixelRect(bounds), Filled(outline, fill));
+  if (RenderPainter* painter = DrawingPainter()) painter->DrawEllipseIn(DrawnRect(bounds), Filled(outline, fill));
 }
 
 void RenderContext::Func_DrawUnfilledEllipse(const Root::Rect& bounds, const Root::Color& color) {
-  if (RenderPainter* painter = DrawingPainter()) painter->DrawEllipseIn(ToPixelRect(bounds), Outline(color));
+  if (RenderPainter* painter = DrawingPainter()) painter->DrawEllipseIn(DrawnRect(bounds), Outline(color));
 }
 
 void RenderContext::Func_DrawFilledEllipse(const Root::Rect& bounds, const Root::Color& color) {
@@ -188,7 +203,7 @@ void RenderContext::Func_DrawRectangle(const Root::Rect& rect, const Root::Color
   RenderPainter* painter = DrawingPainter();
   if (!painter) return;
   if (outline.m_Alpha == 255 && fill.m_Alpha == 255) {
-    painter->DrawRectangle(ToPixelRect(rect), Filled(outline, fill));
+    painter->DrawRectangle(DrawnRect(rect), Filled(outline, fill));
     return;
   }
   Func_DrawFilledRectangle(Root::Rect(rect.m_X + 1.f, rect.m_Y + 1.f, rect.m_Width - 2.f, rect.m_Height - 2.f), fill);
@@ -199,7 +214,7 @@ void RenderContext::Func_DrawUnfilledRectangle(const Root::Rect& rect, const Roo
   RenderPainter* painter = DrawingPainter();
   if (!painter) return;
   if (color.m_Alpha == 255) {
-    painter->DrawRectangle(ToPixelRect(rect), Outline(color));
+    painter->DrawRectangle(DrawnRect(rect), Outline(color));
     return;
   }
   // Four bands that share no pixel, so none is blended twice.
@@ -246,7 +261,7 @@ void RenderContext::Func_DrawText(const String& text, const Root::Rect& rect, co
   if (font) {
     if (gui_font* selected = ToolkitFont(font)) painter->UseFont(selected);
   }
-  painter->DrawText(ToPixelRect(rect), text, Outline(color));
+  painter->DrawText(DrawnRect(rect), text, Outline(color));
 }
 
 Root::Vector2 RenderContext::Func_GetTextDimensions(const String& text, const TAV::StrongPtr<Root::Font>& font,
@@ -265,7 +280,7 @@ void RenderContext::Func_DrawModel(const TAV::StrongPtr<Root::Model>&, int, doub
 }
 
 void RenderContext::Func_Blit(const Root::Rect& destination, const Root::Rect& source) {
-  if (RenderPainter* painter = DrawingPainter()) painter->Blit(ToPixelRect(destination), ToPixelRect(source));
+  if (RenderPainter* painter = DrawingPainter()) painter->Blit(DrawnRect(destination), DrawnRect(source));
 }
 
 void RenderContext::Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) {
