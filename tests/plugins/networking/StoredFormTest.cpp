@@ -235,16 +235,16 @@ TEST_F(StoredForms, TheRequestTextIsStoredWithoutCredentials) {
   EXPECT_EQ(result->m_RequestText, request);
   StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(text, RequestResult::sType.lock(), true);
   ASSERT_TRUE(read);
-  EXPECT_NE(static_cast<RequestResult&>(*read).m_RequestText.find("\nauthorization:\nProxy-Authorization:\n\t\nAccept"),
-            String::npos);
-  // The binary form, exactly: the two values gone, every other byte kept.
+  // Both forms, exactly: the two values gone, every other byte kept.
+  const String stored =
+      "POST /v1/chat HTTP/1.1\r\nHost: example.org\r\nauthorization:\r\nProxy-Authorization:\r\n\t\r\n"
+      "Accept: */*\r\n\r\nAuthorization: in the body stays";
+  EXPECT_EQ(static_cast<RequestResult&>(*read).m_RequestText, stored);
   String data;
   StrongPtr<RequestResult> binary = BinaryCopy(result, &data);
   EXPECT_EQ(data.find("sk-secret"), String::npos);
   ASSERT_TRUE(binary);
-  EXPECT_EQ(binary->m_RequestText,
-            "POST /v1/chat HTTP/1.1\r\nHost: example.org\r\nauthorization:\r\nProxy-Authorization:\r\n\t\r\n"
-            "Accept: */*\r\n\r\nAuthorization: in the body stays");
+  EXPECT_EQ(binary->m_RequestText, stored);
 }
 
 // Writing the format as text is refused with the failed test at Error: its
