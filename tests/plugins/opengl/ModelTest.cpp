@@ -723,6 +723,8 @@ TEST_F(Models, DamagedPlyFilesAreRefusedWithoutStoppingTheProcess) {
       {"a property before any element", "ply\nformat ascii 1.0\nproperty float x\nend_header\n",
        "a property before any element"},
       {"no format", "ply\nelement vertex 0\nend_header\n", "no format line"},
+      {"a vertical tab after the header's end", "ply\nformat ascii 1.0\nend_header\vl",
+       "a header line with a vertical tab or form feed"},
   };
   for (const auto& c : cases) {
     Write(mFolder + "bad.ply", c.bytes);

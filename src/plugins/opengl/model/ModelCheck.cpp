@@ -202,7 +202,11 @@ String PlyModelFault(const String& bytes) {
   while (at < bytes.size() && !ended) {
     size_t end = bytes.find('\n', at);
     if (end == String::npos) end = bytes.size();
-    const std::vector<std::string_view> words = PlyWords(std::string_view(bytes).substr(at, end - at));
+    const std::string_view line = std::string_view(bytes).substr(at, end - at);
+    // The importer's header reader never ends on a line with a vertical tab
+    // or a form feed (one after "end_header" is enough).
+    if (line.find_first_of("\v\f") != std::string_view::npos) return "a header line with a vertical tab or form feed";
+    const std::vector<std::string_view> words = PlyWords(line);
     at = end + 1;
     if (words.empty() || words[0] == "ply" || words[0] == "comment" || words[0] == "obj_info") continue;
     if (words[0] == "end_header") {

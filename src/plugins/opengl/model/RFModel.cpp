@@ -386,7 +386,15 @@ int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   } else {
     RemovePlyReader(importer);
   }
-  import.scene = importer.ReadFile(readPath, kModelImportFlags);
+  // Read first, processed after: a reader can answer a scene without a
+  // node tree for a damaged file, and the processing steps stop the
+  // program on one (an assertion of the library).
+  import.scene = importer.ReadFile(readPath, 0);
+  if (import.scene && !import.scene->mRootNode) {
+    TAV::Log(0, TAV::Level::Warning, "Failed to load model: the file holds no node tree");
+    return 0;
+  }
+  if (import.scene) import.scene = importer.ApplyPostProcessing(kModelImportFlags);
   if (!import.scene) {
     TAV::Log(0, TAV::Level::Warning, String("Failed to load model: ") + importer.GetErrorString());
     return 0;
